@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <compare>
 #include <cstdint>
@@ -62,3 +63,5 @@ private:
 std::int64_t divRoundHalfEven(__int128 num, __int128 den);
 
 } // namespace keva
+
+Q_DECLARE_METATYPE(keva::Money)
