@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace keva {
+
+class ErroArqIni : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The per-installation settings file (ArqIni.ini). Section and key names are
+// compared without regard to case; the first spelling met is kept. Every
+// write goes to disk at once (atomically, through a temporary file), and a
+// change made by another copy of the program is seen at the next read.
+class ArqIni {
+public:
+    explicit ArqIni(QString caminho);
+
+    const QString &caminho() const { return caminho_; }
+
+    QString lerTexto(const QString &secao, const QString &chave, const QString &padrao = {}) const;
+    int lerInteiro(const QString &secao, const QString &chave, int padrao = 0) const;
+    bool lerBooleano(const QString &secao, const QString &chave, bool padrao = false) const;
+    double lerReal(const QString &secao, const QString &chave, double padrao = 0) const;
+    // dd/mm/yyyy; nothing when missing or unreadable
+    std::optional<QDate> lerData(const QString &secao, const QString &chave) const;
+
+    bool existeChave(const QString &secao, const QString &chave) const;
+    bool existeSecao(const QString &secao) const;
+    QStringList chaves(const QString &secao) const;
+
+    // Each throws ErroArqIni when the file cannot be written.
+    void escreverTexto(const QString &secao, const QString &chave, const QString &valor);
+    void escreverInteiro(const QString &secao, const QString &chave, int valor);
+    void escreverBooleano(const QString &secao, const QString &chave, bool valor);
+    void escreverReal(const QString &secao, const QString &chave, double valor);
+    void escreverData(const QString &secao, const QString &chave, QDate valor);
+    void apagarChave(const QString &secao, const QString &chave);
+
+private:
+    struct Entrada { QString chave, valor; };
+    struct Secao { QString nome; std::vector<Entrada> entradas; };
+
+    void recarregarSeMudou() const;
+    void gravar();
+    const Entrada *achar(const QString &secao, const QString &chave) const;
+
+    QString caminho_;
+    mutable std::vector<Secao> secoes_;
+    mutable QDateTime lidoEm_;
+    mutable qint64 tamanhoLido_ = -1;
+    mutable bool existia_ = false;
+};
+
+} // namespace keva

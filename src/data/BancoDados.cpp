@@ -1,0 +1,466 @@
+#define SQLITE_HAS_CODEC 1
+#include "data/BancoDados.h"
+
+#include "data/Dialeto.h"
+#include "data/FuncoesSql.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlcipher/sqlite3.h>
+
+namespace keva {
+
+bool ErroBanco::ocupado() const
+{
+    return (codigo_ & 0xff) == SQLITE_BUSY || (codigo_ & 0xff) == SQLITE_LOCKED;
+}
+
+// ---------------------------------------------------------------- Parametros
+
+Parametros::Parametros(std::initializer_list<std::pair<QString, Valor>> lista)
+{
+    for (const auto &[n, v] : lista) set(n, v);
+}
+
+Parametros &Parametros::set(const QString &nome, const Valor &valor)
+{
+    return set(nome, 0, valor);
+}
+
+Parametros &Parametros::set(const QString &nome, int ocorrencia, const Valor &valor)
+{
+    for (auto &i : itens_)
+        if (i.ocorrencia == ocorrencia && i.nome.compare(nome, Qt::CaseInsensitive) == 0) { i.valor = valor; return *this; }
+    itens_.push_back({nome, ocorrencia, valor});
+    return *this;
+}
+
+bool Parametros::valorDe(const QString &nome, int ocorrencia, Valor &saida) const
+{
+    const Item *geral = nullptr;
+    for (const auto &i : itens_) {
+        if (i.nome.compare(nome, Qt::CaseInsensitive) != 0) continue;
+        if (i.ocorrencia == ocorrencia) { saida = i.valor; return true; }
+        if (i.ocorrencia == 0) geral = &i;
+    }
+    if (geral) { saida = geral->valor; return true; }
+    return false;
+}
+
+// ---------------------------------------------------------------- Linhas
+
+int Linhas::indice(const QString &nome) const
+{
+    for (int i = 0; i < nomes_.size(); ++i)
+        if (nomes_[i].compare(nome, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const Valor &Linhas::valor(int linha, int coluna) const
+{
+    return linhas_.at(size_t(linha)).at(size_t(coluna));
+}
+
+const Valor &Linhas::valor(int linha, const QString &coluna) const
+{
+    const int c = indice(coluna);
+    if (c < 0) throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(coluna));
+    return valor(linha, c);
+}
+
+// ---------------------------------------------------------------- BancoDados
+
+namespace {
+
+struct Comando {
+    sqlite3_stmt *st = nullptr;
+    ~Comando() { if (st) sqlite3_finalize(st); }
+};
+
+QString textoMotor(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+bool comecaComEstrutura(const QString &sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(CREATE\\s+TABLE|ALTER\\s+TABLE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+Valor lerColuna(sqlite3_stmt *st, int i, const QString &tipo)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return Valor();
+    case SQLITE_INTEGER: {
+        const auto v = sqlite3_column_int64(st, i);
+        if (tipo.startsWith(QLatin1String("MONEY"), Qt::CaseInsensitive) || tipo.startsWith(QLatin1String("CURRENCY"), Qt::CaseInsensitive))
+            return Valor(Money::fromRaw(v));
+        return Valor(static_cast<long long>(v));
+    }
+    case SQLITE_FLOAT: return Valor(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const void *p = sqlite3_column_blob(st, i);
+        return Valor(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, i)));
+    }
+    default: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        const QString s = QString::fromUtf8(t, sqlite3_column_bytes(st, i));
+        if (tipo.startsWith(QLatin1String("DATE"), Qt::CaseInsensitive)) {
+            const QDateTime dt = Valor::lerCanonico(s);
+            if (dt.isValid()) return Valor(dt);
+        }
+        return Valor(s);
+    }
+    }
+}
+
+void ligar(sqlite3_stmt *st, int i, const Valor &v)
+{
+    switch (v.tipo()) {
+    case Valor::Tipo::Nulo: sqlite3_bind_null(st, i); break;
+    case Valor::Tipo::Inteiro: sqlite3_bind_int64(st, i, v.inteiro()); break;
+    case Valor::Tipo::Real: sqlite3_bind_double(st, i, v.real()); break;
+    case Valor::Tipo::Dinheiro: sqlite3_bind_int64(st, i, v.dinheiro().raw()); break;
+    case Valor::Tipo::DataHora: {
+        if (v.ehNulo()) { sqlite3_bind_null(st, i); break; }
+        const QByteArray b = Valor::textoCanonico(v.dataHora()).toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case Valor::Tipo::Texto: {
+        const QByteArray b = v.texto().toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case Valor::Tipo::Binario: {
+        const QByteArray b = v.binario();
+        sqlite3_bind_blob(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QString citar(const QString &nome)
+{
+    QString n = nome;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+struct EstruturaPendente {
+    sql::ComandoEstrutura cmd;
+};
+
+std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QString &senha, bool criar)
+{
+    if (!criar && !QFileInfo::exists(arquivo))
+        throw ErroBanco(QStringLiteral("Arquivo do banco de dados não encontrado: %1").arg(arquivo), SQLITE_CANTOPEN);
+    if (criar && QFileInfo::exists(arquivo))
+        throw ErroBanco(QStringLiteral("O arquivo do banco de dados já existe: %1").arg(arquivo), SQLITE_CANTOPEN);
+    std::unique_ptr<BancoDados> bd(new BancoDados);
+    bd->arquivo_ = arquivo;
+    const QByteArray caminho = arquivo.toUtf8();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (criar ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(caminho.constData(), &bd->db_, flags, nullptr) != SQLITE_OK) {
+        const QString msg = bd->db_ ? textoMotor(bd->db_) : QStringLiteral("sem memória");
+        throw ErroBanco(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(arquivo, msg), SQLITE_CANTOPEN);
+    }
+    // The key comes first; a read of the catalogue proves it is right.
+    QByteArray chave = senha.toUtf8();
+    const int rcKey = sqlite3_key(bd->db_, chave.constData(), chave.size());
+    chave.fill('\0');
+    if (rcKey != SQLITE_OK)
+        throw ErroBanco(QStringLiteral("Não foi possível aplicar a senha do banco de dados"), rcKey);
+    sqlite3_busy_timeout(bd->db_, 5000);
+    {
+        Comando c;
+        int rc = sqlite3_prepare_v2(bd->db_, "SELECT count(*) FROM sqlite_master", -1, &c.st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(c.st);
+        if (rc != SQLITE_ROW) {
+            if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+                throw ErroBanco(QStringLiteral("Senha do banco de dados incorreta, ou o arquivo %1 não é um banco de dados do sistema").arg(arquivo), rc);
+            throw ErroBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(arquivo, textoMotor(bd->db_)), rc);
+        }
+    }
+    sql::registrarFuncoes(bd->db_);
+    bd->executarDireto(QStringLiteral("PRAGMA foreign_keys = ON"));
+    bd->executarDireto(QStringLiteral("PRAGMA cache_size = -16000"));
+    bd->senha_ = senha;
+    return bd;
+}
+
+BancoDados::~BancoDados()
+{
+    if (db_) sqlite3_close_v2(db_);
+    senha_.fill(u'\0');
+}
+
+void BancoDados::definirEspera(int ms) { sqlite3_busy_timeout(db_, ms); }
+
+void BancoDados::falhar(const QString &contexto) const
+{
+    const int codigo = sqlite3_extended_errcode(db_);
+    QString msg = textoMotor(db_);
+    if ((codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED)
+        msg = QStringLiteral("O banco de dados está em uso por outra estação; tente novamente. (%1)").arg(msg);
+    if (!contexto.isEmpty()) msg = contexto + QStringLiteral(": ") + msg;
+    throw ErroBanco(msg, codigo);
+}
+
+void BancoDados::executarDireto(const QString &sqlMotor)
+{
+    const QByteArray b = sqlMotor.toUtf8();
+    Comando c;
+    if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, nullptr) != SQLITE_OK) falhar();
+    int rc;
+    while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) falhar();
+}
+
+int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Linhas *saida)
+{
+    const sql::Traduzido t = sql::traduzir(texto);
+    const QByteArray b = t.sql.toUtf8();
+    Comando c;
+    const char *resto = nullptr;
+    if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, &resto) != SQLITE_OK) falhar();
+    if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
+    if (resto && QByteArray(resto).trimmed().size() > 0)
+        throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
+    QHash<QString, int> contagem;
+    for (int i = 0; i < t.nomes.size(); ++i) {
+        const QString chave = t.nomes[i].toLower();
+        const int ocorrencia = ++contagem[chave];
+        Valor v;
+        if (!p.valorDe(t.nomes[i], ocorrencia, v))
+            throw ErroBanco(QStringLiteral("Nenhum valor informado para o parâmetro :%1").arg(t.nomes[i]));
+        ligar(c.st, i + 1, v);
+    }
+    const int ncol = sqlite3_column_count(c.st);
+    if (saida) {
+        saida->nomes_.clear();
+        saida->tipos_.clear();
+        for (int i = 0; i < ncol; ++i) {
+            saida->nomes_ << QString::fromUtf8(sqlite3_column_name(c.st, i));
+            const char *d = sqlite3_column_decltype(c.st, i);
+            saida->tipos_.push_back(d ? QString::fromUtf8(d) : QString());
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {
+        if (!saida) continue;
+        std::vector<Valor> linha;
+        linha.reserve(size_t(ncol));
+        for (int i = 0; i < ncol; ++i) linha.push_back(lerColuna(c.st, i, saida->tipos_[size_t(i)]));
+        saida->linhas_.push_back(std::move(linha));
+    }
+    if (rc != SQLITE_DONE) falhar();
+    return sqlite3_changes(db_);
+}
+
+int BancoDados::executar(const QString &sql, const Parametros &p)
+{
+    if (comecaComEstrutura(sql)) {
+        sql::ComandoEstrutura cmd;
+        try {
+            cmd = sql::analisarEstrutura(sql);
+        } catch (const std::exception &e) {
+            throw ErroBanco(QString::fromUtf8(e.what()));
+        }
+        if (cmd.tipo != sql::ComandoEstrutura::Tipo::Nenhum) {
+            executarEstrutura(EstruturaPendente{cmd});
+            return 0;
+        }
+    }
+    return executarTraduzido(sql, p, nullptr);
+}
+
+Linhas BancoDados::consultar(const QString &sql, const Parametros &p)
+{
+    Linhas r;
+    executarTraduzido(sql, p, &r);
+    return r;
+}
+
+Valor BancoDados::escalar(const QString &sql, const Parametros &p)
+{
+    const Linhas l = consultar(sql, p);
+    if (l.vazia() || l.colunas() == 0) return Valor();
+    return l.valor(0, 0);
+}
+
+qint64 BancoDados::ultimoIdInserido() const { return sqlite3_last_insert_rowid(db_); }
+
+bool BancoDados::existeTabela(const QString &tabela)
+{
+    return !consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:T)"),
+                      {{QStringLiteral("T"), tabela}}).vazia();
+}
+
+bool BancoDados::existeColuna(const QString &tabela, const QString &coluna)
+{
+    if (!existeTabela(tabela)) return false;
+    const Linhas l = consultar(QStringLiteral("PRAGMA table_info(") + citar(tabela) + u')');
+    const int c = l.indice(QStringLiteral("name"));
+    for (int i = 0; i < l.quantidade(); ++i)
+        if (l.valor(i, c).texto().compare(coluna, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void BancoDados::executarEstrutura(const EstruturaPendente &e)
+{
+    using T = sql::ComandoEstrutura::Tipo;
+    const auto &cmd = e.cmd;
+    const QString tabela = citar(cmd.tabela);
+    bool editaCatalogo = false;
+    for (const auto &c : cmd.colunas) if (!c.padrao.isEmpty()) editaCatalogo = true;
+    if (cmd.tipo == T::AlterarColuna) editaCatalogo = true;
+    if (editaCatalogo && profundidade_ > 0)
+        throw ErroBanco(QStringLiteral("Esta alteração de estrutura não pode ser feita dentro de uma transação"));
+
+    {
+        Transacao tr(*this);
+        switch (cmd.tipo) {
+        case T::CriarTabela:
+            executarDireto(cmd.criar);
+            break;
+        case T::AdicionarColunas:
+            if (!existeTabela(cmd.tabela))
+                throw ErroBanco(QStringLiteral("no such table: %1").arg(cmd.tabela));
+            for (const auto &c : cmd.colunas) {
+                QString def = c.definicao;
+                if (!c.padrao.isEmpty())
+                    def.remove(QRegularExpression(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption));
+                executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + def);
+            }
+            break;
+        case T::AlterarColuna:
+            if (!existeColuna(cmd.tabela, cmd.colunas.front().nome))
+                throw ErroBanco(QStringLiteral("no such column: %1").arg(cmd.colunas.front().nome));
+            break;
+        case T::Nenhum:
+            break;
+        }
+
+        // Autonumber columns that are not the row key are numbered by
+        // triggers from a counter that only grows, so a number is never
+        // given twice; existing rows are numbered in their order.
+        for (const auto &c : cmd.colunas) {
+            if (!c.autoNumero) continue;
+            const QString col = citar(c.nome);
+            executarDireto(QStringLiteral("CREATE TABLE IF NOT EXISTS keva_autonumero (tabela TEXT COLLATE NOCASE NOT NULL, "
+                                          "coluna TEXT COLLATE NOCASE NOT NULL, ultimo INTEGER NOT NULL, PRIMARY KEY (tabela, coluna))"));
+            if (cmd.tipo == T::AdicionarColunas)
+                executarDireto(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + col +
+                               QStringLiteral(" = (SELECT count(*) FROM ") + tabela + QStringLiteral(" AS k WHERE k.rowid <= ") + tabela + QStringLiteral(".rowid)"));
+            executarTraduzido(QStringLiteral("INSERT OR REPLACE INTO keva_autonumero (tabela, coluna, ultimo) VALUES (:T, :C, coalesce((SELECT max(") +
+                                  col + QStringLiteral(") FROM ") + tabela + QStringLiteral("), 0))"),
+                              {{QStringLiteral("T"), cmd.tabela}, {QStringLiteral("C"), c.nome}}, nullptr);
+            const QString base = QStringLiteral("keva_auto_") + cmd.tabela + u'_' + c.nome;
+            const QString onde = QStringLiteral(" WHERE tabela = '") + QString(cmd.tabela).replace(u'\'', QStringLiteral("''")) +
+                                 QStringLiteral("' AND coluna = '") + QString(c.nome).replace(u'\'', QStringLiteral("''")) + u'\'';
+            executarDireto(QStringLiteral("CREATE TRIGGER ") + citar(base) + QStringLiteral(" AFTER INSERT ON ") + tabela +
+                           QStringLiteral(" WHEN NEW.") + col + QStringLiteral(" IS NULL BEGIN UPDATE keva_autonumero SET ultimo = ultimo + 1") + onde +
+                           QStringLiteral("; UPDATE ") + tabela + QStringLiteral(" SET ") + col + QStringLiteral(" = (SELECT ultimo FROM keva_autonumero") + onde +
+                           QStringLiteral(") WHERE rowid = NEW.rowid; END"));
+            executarDireto(QStringLiteral("CREATE TRIGGER ") + citar(base + QStringLiteral("_dado")) + QStringLiteral(" AFTER INSERT ON ") + tabela +
+                           QStringLiteral(" WHEN NEW.") + col + QStringLiteral(" IS NOT NULL BEGIN UPDATE keva_autonumero SET ultimo = max(ultimo, NEW.") + col +
+                           QStringLiteral(")") + onde + QStringLiteral("; END"));
+        }
+
+        if (editaCatalogo) {
+            // Defaults the engine cannot take in ADD COLUMN, and new column
+            // types, are written into the catalogue; existing rows are first
+            // given their value so they never read a moving default.
+            QString criar = escalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:T)"),
+                                    {{QStringLiteral("T"), cmd.tabela}}).texto();
+            for (const auto &c : cmd.colunas) {
+                const QString col = citar(c.nome);
+                QString nova;
+                if (cmd.tipo == T::AlterarColuna) {
+                    nova = c.definicao;
+                } else if (!c.padrao.isEmpty()) {
+                    executarDireto(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + col + QStringLiteral(" = ") + c.padrao);
+                    nova = c.definicao + QStringLiteral(" DEFAULT ") + c.padrao;
+                    // a NOT NULL left out for the ADD is put back
+                } else continue;
+                const QString trocado = sql::substituirColuna(criar, c.nome, nova);
+                if (trocado.isEmpty()) throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));
+                criar = trocado;
+            }
+            // The new text must parse before it replaces the old one.
+            const auto abre = criar.indexOf(u'(');
+            if (abre < 0) throw ErroBanco(QStringLiteral("Definição da tabela %1 ilegível").arg(cmd.tabela));
+            executarDireto(QStringLiteral("CREATE TEMP TABLE keva_validacao ") + criar.mid(abre));
+            executarDireto(QStringLiteral("DROP TABLE temp.keva_validacao"));
+            const qint64 versao = escalar(QStringLiteral("PRAGMA schema_version")).inteiro();
+            executarDireto(QStringLiteral("PRAGMA writable_schema = ON"));
+            try {
+                executarTraduzido(QStringLiteral("UPDATE sqlite_master SET sql = :S WHERE type = 'table' AND lower(name) = lower(:T)"),
+                                  {{QStringLiteral("S"), criar}, {QStringLiteral("T"), cmd.tabela}}, nullptr);
+                executarDireto(QStringLiteral("PRAGMA schema_version = %1").arg(versao + 1));
+            } catch (...) {
+                executarDireto(QStringLiteral("PRAGMA writable_schema = OFF"));
+                throw;
+            }
+            executarDireto(QStringLiteral("PRAGMA writable_schema = OFF"));
+            precisaReabrir_ = true;
+        }
+        tr.confirmar();
+    }
+    if (precisaReabrir_) reabrir();
+}
+
+void BancoDados::reabrir()
+{
+    // This connection keeps its parsed schema after a catalogue edit; a new
+    // connection reads the new one. The old handle closes with `novo`.
+    precisaReabrir_ = false;
+    auto novo = abrir(arquivo_, senha_);
+    std::swap(db_, novo->db_);
+}
+
+bool BancoDados::executarDiretoSilencioso(const QString &sqlMotor)
+{
+    const QByteArray b = sqlMotor.toUtf8();
+    Comando c;
+    if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(c.st)) == SQLITE_ROW) {}
+    return rc == SQLITE_DONE;
+}
+
+// ---------------------------------------------------------------- Transacao
+
+Transacao::Transacao(BancoDados &bd) : bd_(bd)
+{
+    if (bd_.profundidade_ == 0) {
+        bd_.executarDireto(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint_ = QStringLiteral("keva_sp_%1").arg(++bd_.seqSavepoint_);
+        bd_.executarDireto(QStringLiteral("SAVEPOINT ") + savepoint_);
+    }
+    ++bd_.profundidade_;
+}
+
+void Transacao::confirmar()
+{
+    if (!ativa_) return;
+    if (savepoint_.isEmpty()) bd_.executarDireto(QStringLiteral("COMMIT"));
+    else bd_.executarDireto(QStringLiteral("RELEASE ") + savepoint_);
+    ativa_ = false;
+    --bd_.profundidade_;
+}
+
+Transacao::~Transacao()
+{
+    if (!ativa_) return;
+    --bd_.profundidade_;
+    if (savepoint_.isEmpty()) {
+        bd_.executarDiretoSilencioso(QStringLiteral("ROLLBACK"));
+    } else {
+        bd_.executarDiretoSilencioso(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        bd_.executarDiretoSilencioso(QStringLiteral("RELEASE ") + savepoint_);
+    }
+}
+
+} // namespace keva

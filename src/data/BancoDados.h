@@ -1,0 +1,132 @@
+#pragma once
+
+#include "data/Valor.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace keva {
+
+// An error raised by the database; what() carries the engine's own text.
+class ErroBanco : public std::runtime_error {
+public:
+    ErroBanco(const QString &mensagem, int codigo = 0)
+        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), codigo_(codigo) {}
+    const QString &mensagem() const { return mensagem_; }
+    int codigo() const { return codigo_; }
+    // Another workstation holds the file longer than the wait allows.
+    bool ocupado() const;
+
+private:
+    QString mensagem_;
+    int codigo_;
+};
+
+// Values for the named parameters of one statement. Set(name, v) gives every
+// occurrence of :name the value; set(name, n, v) only the n-th (1-based).
+class Parametros {
+public:
+    Parametros() = default;
+    Parametros(std::initializer_list<std::pair<QString, Valor>> lista);
+    Parametros &set(const QString &nome, const Valor &valor);
+    Parametros &set(const QString &nome, int ocorrencia, const Valor &valor);
+    // Value of occurrence n of name; false when none was given.
+    bool valorDe(const QString &nome, int ocorrencia, Valor &saida) const;
+    void limpar() { itens_.clear(); }
+
+private:
+    struct Item { QString nome; int ocorrencia; Valor valor; };
+    std::vector<Item> itens_;
+};
+
+// The rows of a query, read at once (so the statement never holds the file).
+class Linhas {
+public:
+    int quantidade() const { return int(linhas_.size()); }
+    bool vazia() const { return linhas_.empty(); }
+    int colunas() const { return int(nomes_.size()); }
+    const QStringList &nomes() const { return nomes_; }
+    // Declared type of a column read straight from a table ("MONEY",
+    // "DATETIME", "TEXT(50)" ...); empty for computed columns.
+    const QString &tipoDeclarado(int coluna) const { return tipos_[size_t(coluna)]; }
+    int indice(const QString &nome) const; // -1 when absent, any case
+    const Valor &valor(int linha, int coluna) const;
+    const Valor &valor(int linha, const QString &coluna) const; // throws ErroBanco when absent
+    const std::vector<Valor> &linha(int i) const { return linhas_[size_t(i)]; }
+
+private:
+    friend class BancoDados;
+    QStringList nomes_;
+    std::vector<QString> tipos_;
+    std::vector<std::vector<Valor>> linhas_;
+};
+
+// The one connection to the encrypted database file.
+class BancoDados {
+public:
+    // Opens (or, with criar, creates) the file with its password. Throws
+    // ErroBanco with a clear text when the file is missing, is not a
+    // database or the password is wrong.
+    static std::unique_ptr<BancoDados> abrir(const QString &arquivo, const QString &senha, bool criar = false);
+    ~BancoDados();
+    BancoDados(const BancoDados &) = delete;
+    BancoDados &operator=(const BancoDados &) = delete;
+
+    const QString &arquivo() const { return arquivo_; }
+
+    // Runs one statement of the system's dialect. Structure statements
+    // (CREATE TABLE, ALTER TABLE ... ADD/ALTER) are carried out all or
+    // nothing. Returns the number of rows changed.
+    int executar(const QString &sql, const Parametros &p = {});
+    Linhas consultar(const QString &sql, const Parametros &p = {});
+    // First column of the first row; null when no row.
+    Valor escalar(const QString &sql, const Parametros &p = {});
+    qint64 ultimoIdInserido() const;
+
+    bool existeTabela(const QString &tabela);
+    bool existeColuna(const QString &tabela, const QString &coluna);
+
+    // Busy wait when another copy of the program holds the file.
+    void definirEspera(int milissegundos);
+
+private:
+    friend class Transacao;
+    BancoDados() = default;
+    void executarDireto(const QString &sqlMotor);
+    int executarTraduzido(const QString &sql, const Parametros &p, Linhas *saida);
+    void executarEstrutura(const struct EstruturaPendente &e);
+    bool executarDiretoSilencioso(const QString &sqlMotor);
+    void reabrir();
+    [[noreturn]] void falhar(const QString &contexto = {}) const;
+
+    sqlite3 *db_ = nullptr;
+    QString arquivo_;
+    int profundidade_ = 0;
+    int seqSavepoint_ = 0;
+    bool precisaReabrir_ = false;
+    QString senha_; // kept only to reopen the file after a catalogue edit
+};
+
+// All-or-nothing writes. The outermost transaction takes the write lock at
+// once (BEGIN IMMEDIATE); inner ones are savepoints. Rolled back unless
+// confirmar() was called.
+class Transacao {
+public:
+    explicit Transacao(BancoDados &bd);
+    ~Transacao();
+    void confirmar();
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
+
+private:
+    BancoDados &bd_;
+    QString savepoint_;
+    bool ativa_ = true;
+};
+
+} // namespace keva

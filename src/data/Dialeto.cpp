@@ -1,0 +1,520 @@
+#include "data/Dialeto.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace keva::sql {
+
+namespace {
+
+bool inicioNome(QChar c) { return c.isLetter() || c == u'_' || c.unicode() > 127; }
+bool parteNome(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127; }
+
+std::runtime_error erro(const QString &texto) { return std::runtime_error(texto.toStdString()); }
+
+} // namespace
+
+bool Token::eh(const char *palavra) const
+{
+    return tipo == Tipo::Nome && texto.compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<Token> tokenizar(const QString &sql)
+{
+    std::vector<Token> r;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto push = [&](Token::Tipo t, qsizetype inicio) { r.push_back({t, sql.mid(inicio, i - inicio)}); };
+    while (i < n) {
+        const qsizetype inicio = i;
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            while (i < n && sql[i].isSpace()) ++i;
+            push(Token::Tipo::Espaco, inicio);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+            push(Token::Tipo::Espaco, inicio);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            i += 2;
+            while (i < n && !(sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/')) ++i;
+            i = std::min(n, i + 2);
+            push(Token::Tipo::Espaco, inicio);
+        } else if (c == u'\'') {
+            ++i;
+            while (i < n) {
+                if (sql[i] == u'\'') {
+                    if (i + 1 < n && sql[i + 1] == u'\'') { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(Token::Tipo::Texto, inicio);
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar fim = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n && sql[i] != fim) ++i;
+            i = std::min(n, i + 1);
+            push(Token::Tipo::NomeCitado, inicio);
+        } else if (c == u':' && i + 1 < n && inicioNome(sql[i + 1])) {
+            ++i;
+            while (i < n && parteNome(sql[i])) ++i;
+            push(Token::Tipo::Parametro, inicio);
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            while (i < n && (sql[i].isDigit() || sql[i] == u'.')) ++i;
+            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (sql[j] == u'+' || sql[j] == u'-')) ++j;
+                if (j < n && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].isDigit()) ++i;
+                }
+            }
+            push(Token::Tipo::Numero, inicio);
+        } else if (inicioNome(c)) {
+            while (i < n && parteNome(sql[i])) ++i;
+            push(Token::Tipo::Nome, inicio);
+        } else {
+            static const char *duplos[] = {"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+            ++i;
+            if (i < n) {
+                const QString par = sql.mid(inicio, 2);
+                for (const char *d : duplos)
+                    if (par == QLatin1String(d)) { ++i; break; }
+            }
+            push(Token::Tipo::Simbolo, inicio);
+        }
+    }
+    return r;
+}
+
+QString juntar(const std::vector<Token> &tokens, size_t de, size_t ate)
+{
+    QString r;
+    ate = std::min(ate, tokens.size());
+    for (size_t i = de; i < ate; ++i) r += tokens[i].texto;
+    return r;
+}
+
+std::vector<std::vector<Token>> separarPorVirgula(const std::vector<Token> &tokens)
+{
+    std::vector<std::vector<Token>> partes(1);
+    int nivel = 0;
+    for (const auto &t : tokens) {
+        if (t.tipo == Token::Tipo::Simbolo) {
+            if (t.texto == u'(') ++nivel;
+            else if (t.texto == u')') --nivel;
+            else if (t.texto == u',' && nivel == 0) { partes.emplace_back(); continue; }
+        }
+        partes.back().push_back(t);
+    }
+    return partes;
+}
+
+QString nomeDe(const Token &t)
+{
+    if (t.tipo == Token::Tipo::NomeCitado && t.texto.size() >= 2)
+        return t.texto.mid(1, t.texto.size() - 2);
+    return t.texto;
+}
+
+QString expressaoAgora() { return QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"); }
+QString expressaoHoje() { return QStringLiteral("(strftime('%Y-%m-%d 00:00:00','now','localtime'))"); }
+
+namespace {
+
+// Indices of the tokens that are not blanks or comments.
+std::vector<size_t> significativos(const std::vector<Token> &t)
+{
+    std::vector<size_t> r;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].tipo != Token::Tipo::Espaco) r.push_back(i);
+    return r;
+}
+
+void tirarPontoEVirgulaFinal(std::vector<Token> &t)
+{
+    while (!t.empty() && (t.back().tipo == Token::Tipo::Espaco || (t.back().tipo == Token::Tipo::Simbolo && t.back().texto == u';')))
+        t.pop_back();
+}
+
+bool seguidoDeParenteses(const std::vector<Token> &t, size_t i)
+{
+    for (size_t j = i + 1; j < t.size(); ++j) {
+        if (t[j].tipo == Token::Tipo::Espaco) continue;
+        return t[j].tipo == Token::Tipo::Simbolo && t[j].texto == u'(';
+    }
+    return false;
+}
+
+bool precedidoDePonto(const std::vector<Token> &t, size_t i)
+{
+    for (size_t j = i; j-- > 0;) {
+        if (t[j].tipo == Token::Tipo::Espaco) continue;
+        return t[j].tipo == Token::Tipo::Simbolo && t[j].texto == u'.';
+    }
+    return false;
+}
+
+// Now, True and False as bare words become engine expressions.
+void trocarPalavras(std::vector<Token> &t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].tipo != Token::Tipo::Nome || precedidoDePonto(t, i)) continue;
+        if (t[i].eh("now") && !seguidoDeParenteses(t, i)) t[i].texto = QStringLiteral("Now()");
+        else if (t[i].eh("true")) { t[i].tipo = Token::Tipo::Numero; t[i].texto = QStringLiteral("1"); }
+        else if (t[i].eh("false")) { t[i].tipo = Token::Tipo::Numero; t[i].texto = QStringLiteral("0"); }
+    }
+}
+
+} // namespace
+
+Traduzido traduzir(const QString &sql)
+{
+    auto t = tokenizar(sql);
+    tirarPontoEVirgulaFinal(t);
+    trocarPalavras(t);
+
+    // SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n
+    QString limite;
+    const auto sig = significativos(t);
+    if (sig.size() >= 3 && t[sig[0]].eh("select")) {
+        size_t k = 1;
+        if (t[sig[k]].eh("distinct") || t[sig[k]].eh("all")) ++k;
+        if (k + 1 < sig.size() && t[sig[k]].eh("top") && t[sig[k + 1]].tipo == Token::Tipo::Numero) {
+            limite = t[sig[k + 1]].texto;
+            t[sig[k]].texto.clear();
+            t[sig[k + 1]].texto.clear();
+        }
+    }
+
+    Traduzido r;
+    for (auto &tok : t) {
+        if (tok.tipo == Token::Tipo::Parametro) {
+            r.nomes << tok.texto.mid(1);
+            tok.texto = u'?' + QString::number(r.nomes.size());
+        }
+    }
+    r.sql = juntar(t);
+    if (!limite.isEmpty())
+        r.sql += QStringLiteral(" LIMIT ") + limite;
+    return r;
+}
+
+namespace {
+
+enum class Familia { Outro, Texto, Dinheiro, Data, Logico, Binario, Inteiro, Real, AutoNumero };
+
+Familia familiaDoTipo(const QString &nome)
+{
+    const QString n = nome.toUpper();
+    static const char *textos[] = {"TEXT", "VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "MEMO", "LONGTEXT", "LONGCHAR", "NOTE", "STRING", "CHARACTER", "NTEXT"};
+    for (const char *x : textos) if (n == QLatin1String(x)) return Familia::Texto;
+    if (n == "MONEY" || n == "CURRENCY") return Familia::Dinheiro;
+    if (n == "DATE" || n == "DATETIME" || n == "TIME" || n == "TIMESTAMP") return Familia::Data;
+    if (n == "YESNO" || n == "BIT" || n == "LOGICAL" || n == "BOOLEAN" || n == "LOGICAL1") return Familia::Logico;
+    if (n == "IMAGE" || n == "LONGBINARY" || n == "OLEOBJECT" || n == "GENERAL" || n == "BINARY" || n == "VARBINARY" || n == "BLOB") return Familia::Binario;
+    if (n == "INT" || n == "INTEGER" || n == "LONG" || n == "INTEGER4" || n == "SHORT" || n == "SMALLINT" || n == "INTEGER2" || n == "BYTE" || n == "TINYINT" || n == "INTEGER1") return Familia::Inteiro;
+    if (n == "DOUBLE" || n == "FLOAT" || n == "REAL" || n == "SINGLE" || n == "NUMERIC" || n == "DECIMAL" || n == "FLOAT8" || n == "FLOAT4") return Familia::Real;
+    if (n == "COUNTER" || n == "AUTOINCREMENT" || n == "IDENTITY") return Familia::AutoNumero;
+    return Familia::Outro;
+}
+
+bool ehRestricaoDeTabela(const std::vector<Token> &item)
+{
+    const auto sig = significativos(item);
+    if (sig.empty()) return false;
+    const Token &p = item[sig[0]];
+    return p.eh("constraint") || p.eh("primary") || p.eh("foreign") || p.eh("unique") || p.eh("check");
+}
+
+struct ColunaAnalisada {
+    QString nome;
+    QString definicao;     // for the engine
+    QString padrao;        // default expression moved out (empty: kept inline or none)
+    QString padraoInline;  // default expression as written inline
+    bool autoNumero = false;
+    bool chavePrimariaInline = false;
+    bool temReferencia = false;
+};
+
+// Translates one column definition. Keeps names and constraints, maps the
+// type, makes text compare without regard to case and DEFAULT NOW a real
+// expression.
+ColunaAnalisada analisarColuna(const std::vector<Token> &item)
+{
+    ColunaAnalisada c;
+    const auto sig = significativos(item);
+    if (sig.empty()) throw erro(QStringLiteral("Definição de coluna vazia"));
+    c.nome = nomeDe(item[sig[0]]);
+    QString saida = item[sig[0]].texto;
+    size_t k = 1;
+    Familia fam = Familia::Outro;
+    if (k < sig.size() && item[sig[k]].tipo == Token::Tipo::Nome && !item[sig[k]].eh("constraint")
+        && !item[sig[k]].eh("not") && !item[sig[k]].eh("null") && !item[sig[k]].eh("primary")
+        && !item[sig[k]].eh("default") && !item[sig[k]].eh("references") && !item[sig[k]].eh("unique")) {
+        const QString tipo = item[sig[k]].texto;
+        fam = familiaDoTipo(tipo);
+        ++k;
+        QString tamanho;
+        if (k < sig.size() && item[sig[k]].texto == u'(') {
+            size_t j = k;
+            while (j < sig.size() && item[sig[j]].texto != u')') ++j;
+            if (j < sig.size()) {
+                tamanho = juntar(item, sig[k], sig[j] + 1);
+                k = j + 1;
+            }
+        }
+        switch (fam) {
+        case Familia::Texto: saida += u' ' + tipo + tamanho; break;
+        case Familia::Dinheiro: saida += QStringLiteral(" MONEY"); break;
+        case Familia::Data: saida += QStringLiteral(" DATETIME"); break;
+        case Familia::Logico: saida += QStringLiteral(" BOOLEAN"); break;
+        case Familia::Binario: saida += QStringLiteral(" BLOB"); break;
+        case Familia::Inteiro: saida += QStringLiteral(" INTEGER"); break;
+        case Familia::Real: saida += QStringLiteral(" REAL"); break;
+        case Familia::AutoNumero: c.autoNumero = true; saida += QStringLiteral(" INTEGER"); break;
+        case Familia::Outro: saida += u' ' + tipo + tamanho; break;
+        }
+    }
+    bool temCollate = false;
+    for (size_t j = k; j < sig.size(); ++j) {
+        const Token &t = item[sig[j]];
+        if (t.eh("collate")) temCollate = true;
+        if (t.eh("references")) c.temReferencia = true;
+        if (t.eh("primary")) c.chavePrimariaInline = true;
+        if (t.eh("default") && j + 1 < sig.size()) {
+            const size_t m = j + 1;
+            const Token &v = item[sig[m]];
+            auto parVazio = [&](size_t p) {
+                return p + 2 < sig.size() && item[sig[p + 1]].texto == u'(' && item[sig[p + 2]].texto == u')';
+            };
+            QString expr;
+            size_t ultimo = m;
+            if (v.eh("now")) { expr = expressaoAgora(); if (parVazio(m)) ultimo = m + 2; }
+            else if (v.eh("date") && parVazio(m)) { expr = expressaoHoje(); ultimo = m + 2; }
+            else if (v.eh("true")) expr = QStringLiteral("1");
+            else if (v.eh("false")) expr = QStringLiteral("0");
+            else if (v.texto == u'(') {
+                int nivel = 0;
+                size_t p = m;
+                for (; p < sig.size(); ++p) {
+                    if (item[sig[p]].texto == u'(') ++nivel;
+                    else if (item[sig[p]].texto == u')' && --nivel == 0) break;
+                }
+                if (p == sig.size()) throw erro(QStringLiteral("Parênteses desbalanceados em DEFAULT"));
+                expr = juntar(item, sig[m], sig[p] + 1);
+                ultimo = p;
+            } else if ((v.texto == u'-' || v.texto == u'+') && m + 1 < sig.size()) {
+                expr = v.texto + item[sig[m + 1]].texto;
+                ultimo = m + 1;
+            } else expr = v.texto;
+            c.padraoInline = expr;
+            j = ultimo;
+            continue;
+        }
+        saida += u' ' + t.texto;
+    }
+    if (c.autoNumero && c.chavePrimariaInline) {
+        saida.replace(QRegularExpression(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("PRIMARY KEY AUTOINCREMENT"));
+        c.autoNumero = false;
+    }
+    if (fam == Familia::Texto && !temCollate)
+        saida += QStringLiteral(" COLLATE NOCASE");
+    if (!c.padraoInline.isEmpty())
+        saida += QStringLiteral(" DEFAULT ") + c.padraoInline;
+    c.definicao = saida;
+    return c;
+}
+
+QString semPadrao(const ColunaAnalisada &c)
+{
+    if (c.padraoInline.isEmpty()) return c.definicao;
+    QString d = c.definicao;
+    d.chop(QStringLiteral(" DEFAULT ").size() + c.padraoInline.size());
+    return d;
+}
+
+bool padraoConstante(const QString &expr)
+{
+    return !expr.contains(u'(');
+}
+
+} // namespace
+
+ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
+{
+    auto t = tokenizar(sqlOriginal);
+    tirarPontoEVirgulaFinal(t);
+    const auto sig = significativos(t);
+    ComandoEstrutura r;
+    if (sig.size() < 4) return r;
+
+    if (t[sig[0]].eh("create") && t[sig[1]].eh("table")) {
+        r.tabela = nomeDe(t[sig[2]]);
+        // CREATE TABLE name ( items )
+        if (t[sig[3]].texto != u'(' || t[sig.back()].texto != u')')
+            throw erro(QStringLiteral("CREATE TABLE sem lista de colunas"));
+        std::vector<Token> dentro(t.begin() + sig[3] + 1, t.begin() + sig.back());
+        auto itens = separarPorVirgula(dentro);
+        // A table constraint PRIMARY KEY (x) naming one autonumber column
+        // makes that column the engine's own rowid key.
+        std::vector<ColunaAnalisada> cols;
+        std::vector<QString> restricoes;
+        for (auto &item : itens) {
+            if (significativos(item).empty()) continue;
+            if (ehRestricaoDeTabela(item)) {
+                auto ts = item;
+                trocarPalavras(ts);
+                restricoes.push_back(juntar(ts).trimmed());
+            } else cols.push_back(analisarColuna(item));
+        }
+        for (auto &c : cols) {
+            if (!c.autoNumero) continue;
+            for (auto &res : restricoes) {
+                static const QRegularExpression pk(QStringLiteral("^(CONSTRAINT\\s+(\\S+)\\s+)?PRIMARY\\s+KEY\\s*\\(\\s*[\\[\"`]?([^\\]\"`\\s,)]+)[\\]\"`]?\\s*\\)$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+                const auto m = pk.match(res);
+                if (m.hasMatch() && m.captured(3).compare(c.nome, Qt::CaseInsensitive) == 0) {
+                    c.definicao = c.definicao +
+                                  (m.captured(2).isEmpty() ? QString() : QStringLiteral(" CONSTRAINT ") + m.captured(2)) +
+                                  QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+                    c.autoNumero = false;
+                    res.clear();
+                }
+            }
+        }
+        QStringList partes;
+        for (const auto &c : cols) {
+            partes << c.definicao;
+            if (c.autoNumero) r.colunas.push_back({c.nome, c.definicao, QString(), true});
+        }
+        for (const auto &res : restricoes) if (!res.isEmpty()) partes << res;
+        r.tipo = ComandoEstrutura::Tipo::CriarTabela;
+        r.criar = QStringLiteral("CREATE TABLE ") + t[sig[2]].texto + QStringLiteral(" (") + partes.join(QStringLiteral(", ")) + u')';
+        return r;
+    }
+
+    if (t[sig[0]].eh("alter") && t[sig[1]].eh("table")) {
+        r.tabela = nomeDe(t[sig[2]]);
+        size_t k = 3;
+        if (t[sig[k]].eh("add")) {
+            ++k;
+            if (k < sig.size() && t[sig[k]].eh("column")) ++k;
+            if (k >= sig.size()) throw erro(QStringLiteral("ALTER TABLE ADD sem colunas"));
+            std::vector<Token> resto(t.begin() + sig[k], t.end());
+            auto itens = separarPorVirgula(resto);
+            std::vector<ColunaAnalisada> cols;
+            std::vector<std::vector<Token>> restricoes;
+            for (auto &item : itens) {
+                auto s = significativos(item);
+                if (s.empty()) continue;
+                if (item[s[0]].eh("column")) item.erase(item.begin(), item.begin() + s[0] + 1);
+                if (ehRestricaoDeTabela(item)) restricoes.push_back(item);
+                else cols.push_back(analisarColuna(item));
+            }
+            // CONSTRAINT name FOREIGN KEY (col) REFERENCES ... joins the new
+            // column it names.
+            for (const auto &res : restricoes) {
+                const auto s = significativos(res);
+                size_t p = 0;
+                QString nomeRestricao;
+                if (res[s[p]].eh("constraint") && p + 1 < s.size()) { nomeRestricao = res[s[p + 1]].texto; p += 2; }
+                if (!(p + 4 < s.size() && res[s[p]].eh("foreign") && res[s[p + 1]].eh("key") && res[s[p + 2]].texto == u'('))
+                    throw erro(QStringLiteral("Restrição não suportada ao acrescentar colunas: %1").arg(juntar(res).trimmed()));
+                const QString coluna = nomeDe(res[s[p + 3]]);
+                if (res[s[p + 4]].texto != u')')
+                    throw erro(QStringLiteral("Chave estrangeira de várias colunas não suportada ao acrescentar colunas"));
+                const QString referencia = juntar(res, s[p + 5]).trimmed();
+                bool achou = false;
+                for (auto &c : cols) {
+                    if (c.nome.compare(coluna, Qt::CaseInsensitive) != 0) continue;
+                    QString base = semPadrao(c);
+                    base += (nomeRestricao.isEmpty() ? QString() : QStringLiteral(" CONSTRAINT ") + nomeRestricao) + u' ' + referencia;
+                    c.definicao = c.padraoInline.isEmpty() ? base : base + QStringLiteral(" DEFAULT ") + c.padraoInline;
+                    c.temReferencia = true;
+                    achou = true;
+                }
+                if (!achou)
+                    throw erro(QStringLiteral("A restrição %1 refere-se à coluna %2, que não está sendo acrescentada").arg(nomeRestricao, coluna));
+            }
+            for (auto &c : cols) {
+                ComandoEstrutura::Coluna col{c.nome, c.definicao, QString(), c.autoNumero};
+                if (c.chavePrimariaInline)
+                    throw erro(QStringLiteral("Não é possível acrescentar uma coluna de chave primária: %1").arg(c.nome));
+                const bool padraoNulo = c.padraoInline.isEmpty() || c.padraoInline.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+                if (!padraoNulo && (!padraoConstante(c.padraoInline) || c.temReferencia)) {
+                    col.definicao = semPadrao(c);
+                    col.padrao = c.padraoInline;
+                }
+                r.colunas.push_back(col);
+            }
+            r.tipo = ComandoEstrutura::Tipo::AdicionarColunas;
+            return r;
+        }
+        if (t[sig[k]].eh("alter")) {
+            ++k;
+            if (k < sig.size() && t[sig[k]].eh("column")) ++k;
+            if (k + 1 >= sig.size()) throw erro(QStringLiteral("ALTER TABLE ALTER sem tipo"));
+            std::vector<Token> resto(t.begin() + sig[k], t.end());
+            const auto c = analisarColuna(resto);
+            if (c.autoNumero) throw erro(QStringLiteral("Não é possível transformar uma coluna em autonumeração"));
+            r.colunas.push_back({c.nome, c.definicao, QString(), false});
+            r.tipo = ComandoEstrutura::Tipo::AlterarColuna;
+            return r;
+        }
+    }
+    return r;
+}
+
+namespace {
+// Span (first, last+1) of the column item named `coluna` inside the outer
+// parentheses of a CREATE TABLE text, in token indices.
+bool acharColuna(const std::vector<Token> &t, const QString &coluna, size_t &de, size_t &ate)
+{
+    size_t abre = 0;
+    for (; abre < t.size(); ++abre)
+        if (t[abre].tipo == Token::Tipo::Simbolo && t[abre].texto == u'(') break;
+    if (abre == t.size()) return false;
+    int nivel = 0;
+    size_t inicioItem = abre + 1;
+    for (size_t i = abre; i < t.size(); ++i) {
+        if (t[i].tipo != Token::Tipo::Simbolo) continue;
+        if (t[i].texto == u'(') { ++nivel; continue; }
+        const bool fecha = t[i].texto == u')' && nivel == 1;
+        if (t[i].texto == u')') --nivel;
+        if ((t[i].texto == u',' && nivel == 1) || fecha) {
+            size_t p = inicioItem;
+            while (p < i && t[p].tipo == Token::Tipo::Espaco) ++p;
+            if (p < i && (t[p].tipo == Token::Tipo::Nome || t[p].tipo == Token::Tipo::NomeCitado)
+                && nomeDe(t[p]).compare(coluna, Qt::CaseInsensitive) == 0) {
+                de = p;
+                ate = i;
+                while (ate > de && t[ate - 1].tipo == Token::Tipo::Espaco) --ate;
+                return true;
+            }
+            inicioItem = i + 1;
+            if (fecha) break;
+        }
+    }
+    return false;
+}
+} // namespace
+
+QString definicaoColuna(const QString &criarTabela, const QString &coluna)
+{
+    const auto t = tokenizar(criarTabela);
+    size_t de = 0, ate = 0;
+    if (!acharColuna(t, coluna, de, ate)) return QString();
+    return juntar(t, de, ate);
+}
+
+QString substituirColuna(const QString &criarTabela, const QString &coluna, const QString &novaDefinicao)
+{
+    const auto t = tokenizar(criarTabela);
+    size_t de = 0, ate = 0;
+    if (!acharColuna(t, coluna, de, ate)) return QString();
+    return juntar(t, 0, de) + novaDefinicao + juntar(t, ate);
+}
+
+} // namespace keva::sql

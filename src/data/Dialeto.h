@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace keva::sql {
+
+// A piece of statement text, as the tokenizer cuts it.
+struct Token {
+    enum class Tipo { Espaco, Nome, NomeCitado, Texto, Numero, Parametro, Simbolo };
+    Tipo tipo;
+    QString texto;
+    bool eh(const char *palavra) const; // a bare name equal to palavra, any case
+};
+
+std::vector<Token> tokenizar(const QString &sql);
+QString juntar(const std::vector<Token> &tokens, size_t de = 0, size_t ate = size_t(-1));
+// Splits tokens at commas that sit outside parentheses.
+std::vector<std::vector<Token>> separarPorVirgula(const std::vector<Token> &tokens);
+// Name of a bare or quoted identifier token, without its quotes.
+QString nomeDe(const Token &t);
+
+// A statement rewritten for the engine: each ":Name" occurrence becomes a
+// numbered placeholder; `nomes[i]` is the name of placeholder i + 1.
+struct Traduzido {
+    QString sql;
+    QStringList nomes;
+};
+
+// The statement forms that the engine lacks and the connection carries out
+// in several steps.
+struct ComandoEstrutura {
+    enum class Tipo { Nenhum, CriarTabela, AdicionarColunas, AlterarColuna } tipo = Tipo::Nenhum;
+    QString tabela;
+    // CriarTabela: the final CREATE TABLE text.
+    QString criar;
+    struct Coluna {
+        QString nome;
+        QString definicao;          // full column definition for the engine
+        QString padrao;             // DEFAULT expression moved out (non-constant or with a reference)
+        bool autoNumero = false;    // numbered by triggers (not the primary key)
+    };
+    std::vector<Coluna> colunas;    // AdicionarColunas, AlterarColuna (one), CriarTabela (autonumbers only)
+};
+
+// Rewrites a statement of the system's dialect: named parameters, Now,
+// True/False, SELECT TOP n.
+Traduzido traduzir(const QString &sql);
+
+// Recognises CREATE TABLE / ALTER TABLE ... ADD / ALTER TABLE ... ALTER and
+// maps their types (text columns compare without regard to case, money,
+// dates, autonumbers, DEFAULT NOW). Throws std::runtime_error on a form it
+// cannot carry out.
+ComandoEstrutura analisarEstrutura(const QString &sql);
+
+// Engine expression for the current moment and for today, in the stored form.
+QString expressaoAgora();
+QString expressaoHoje();
+
+// Replaces the definition of one column inside a CREATE TABLE text; empty
+// when the column is not there.
+QString substituirColuna(const QString &criarTabela, const QString &coluna, const QString &novaDefinicao);
+// Definition of one column inside a CREATE TABLE text; empty when absent.
+QString definicaoColuna(const QString &criarTabela, const QString &coluna);
+
+} // namespace keva::sql

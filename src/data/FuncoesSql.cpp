@@ -1,0 +1,323 @@
+#include "data/FuncoesSql.h"
+
+#include "data/Valor.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
+
+namespace keva::sql {
+
+namespace {
+
+bool ascii(const char *s, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+unsigned char minuscula(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+QString semAcentos(const QString &s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r;
+}
+
+int sinal(int x) { return (x > 0) - (x < 0); }
+
+// Order: letters without regard to case and accents first, so that "Érica"
+// sits beside "Erica"; equal only when the texts differ in case alone.
+int compararGeral(const QString &a, const QString &b)
+{
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    const int primario = sinal(semAcentos(fa).compare(semAcentos(fb)));
+    if (primario != 0) return primario;
+    return sinal(fa.compare(fb));
+}
+
+int colacaoSemCaixa(void *, int na, const void *a, int nb, const void *b)
+{
+    const char *pa = static_cast<const char *>(a), *pb = static_cast<const char *>(b);
+    if (ascii(pa, na) && ascii(pb, nb)) {
+        const int n = std::min(na, nb);
+        for (int i = 0; i < n; ++i) {
+            const int d = int(minuscula(pa[i])) - int(minuscula(pb[i]));
+            if (d) return d;
+        }
+        return na - nb;
+    }
+    return compararGeral(QString::fromUtf8(pa, na), QString::fromUtf8(pb, nb));
+}
+
+// Like over already folded sequences; % any run, _ one character.
+template <typename C>
+bool casar(const C *t, size_t nt, const C *p, size_t np, C esc, bool temEsc)
+{
+    size_t i = 0, j = 0, estrelaP = size_t(-1), estrelaT = 0;
+    while (i < nt) {
+        if (j < np) {
+            C pc = p[j];
+            bool literal = false;
+            if (temEsc && pc == esc && j + 1 < np) { pc = p[j + 1]; literal = true; }
+            if (!literal && pc == C('%')) { estrelaP = j++; estrelaT = i; continue; }
+            if ((!literal && pc == C('_')) || pc == t[i]) { i++; j += literal ? 2 : 1; continue; }
+        }
+        if (estrelaP != size_t(-1)) { j = estrelaP + 1; i = ++estrelaT; continue; }
+        return false;
+    }
+    while (j < np && p[j] == C('%')) ++j;
+    return j == np;
+}
+
+QString textoArg(sqlite3_value *v)
+{
+    const unsigned char *t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+void resultadoTexto(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // like(pattern, text [, escape])
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int nt = sqlite3_value_bytes(argv[1]);
+    QString esc;
+    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+        esc = textoArg(argv[2]);
+        if (esc.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    if (!p || !t) { sqlite3_result_int(ctx, 0); return; }
+    if (ascii(p, np) && ascii(t, nt) && (esc.isEmpty() || esc[0].unicode() < 0x80)) {
+        std::string a(t, size_t(nt)), b(p, size_t(np));
+        for (auto &c : a) c = char(minuscula(static_cast<unsigned char>(c)));
+        for (auto &c : b) c = char(minuscula(static_cast<unsigned char>(c)));
+        const char e = esc.isEmpty() ? 0 : char(minuscula(static_cast<unsigned char>(esc[0].unicode())));
+        sqlite3_result_int(ctx, casar<char>(a.data(), a.size(), b.data(), b.size(), e, !esc.isEmpty()));
+        return;
+    }
+    sqlite3_result_int(ctx, combina(QString::fromUtf8(t, nt), QString::fromUtf8(p, np), esc.isEmpty() ? QChar() : esc[0]));
+}
+
+QDateTime dataDeArg(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return QDateTime();
+    const QString s = textoArg(v).trimmed();
+    QDateTime dt = Valor::lerCanonico(s);
+    if (dt.isValid()) return dt;
+    // also the typed form dd/mm/yyyy [hh:mm[:ss]]
+    static const QStringList formatos = {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm"),
+                                         QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")};
+    for (const auto &f : formatos) {
+        const QDateTime x = QDateTime::fromString(s, f);
+        if (x.isValid()) return QDateTime(x.date(), x.time(), QTimeZone::utc());
+    }
+    return QDateTime();
+}
+
+void resultadoData(sqlite3_context *ctx, const QDateTime &dt)
+{
+    if (!dt.isValid()) { sqlite3_result_null(ctx); return; }
+    resultadoTexto(ctx, Valor::textoCanonico(dt));
+}
+
+void fnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0]))); return;
+    default: break;
+    }
+    const QDateTime dt = dataDeArg(argv[0]);
+    if (dt.isValid()) { resultadoData(ctx, QDateTime(dt.date(), QTime(0, 0), QTimeZone::utc())); return; }
+    bool inteiro = false;
+    const double v = valDeTexto(textoArg(argv[0]), &inteiro);
+    sqlite3_result_double(ctx, std::floor(v));
+}
+
+void fnDateValue(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QDateTime dt = dataDeArg(argv[0]);
+    resultadoData(ctx, dt.isValid() ? QDateTime(dt.date(), QTime(0, 0), QTimeZone::utc()) : QDateTime());
+}
+
+QDateTime agoraIngenuo()
+{
+    const QDateTime l = QDateTime::currentDateTime();
+    return QDateTime(l.date(), QTime(l.time().hour(), l.time().minute(), l.time().second()), QTimeZone::utc());
+}
+
+void fnDate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultadoData(ctx, QDateTime(QDate::currentDate(), QTime(0, 0), QTimeZone::utc()));
+}
+
+void fnNow(sqlite3_context *ctx, int, sqlite3_value **) { resultadoData(ctx, agoraIngenuo()); }
+
+template <int Parte>
+void fnParte(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QDateTime dt = dataDeArg(argv[0]);
+    if (!dt.isValid()) { sqlite3_result_null(ctx); return; }
+    const QDate d = dt.date();
+    sqlite3_result_int(ctx, Parte == 0 ? d.year() : Parte == 1 ? d.month() : d.day());
+}
+
+void fnStr(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QString s;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: {
+        const auto v = sqlite3_value_int64(argv[0]);
+        s = QString::number(v);
+        if (v >= 0) s.prepend(u' ');
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_value_double(argv[0]);
+        s = QString::number(v, 'g', 15);
+        if (v >= 0) s.prepend(u' ');
+        break;
+    }
+    default: {
+        bool inteiro = false;
+        const QString t = textoArg(argv[0]);
+        const double v = valDeTexto(t, &inteiro);
+        s = inteiro ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
+        if (v >= 0) s.prepend(u' ');
+    }
+    }
+    resultadoTexto(ctx, s);
+}
+
+void fnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
+    default: break;
+    }
+    bool inteiro = false;
+    const double v = valDeTexto(textoArg(argv[0]), &inteiro);
+    if (inteiro && std::fabs(v) < 9.0e18) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    else sqlite3_result_double(ctx, v);
+}
+
+bool verdadeiro(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+    case SQLITE_FLOAT: return sqlite3_value_double(v) != 0.0;
+    default: return valDeTexto(textoArg(v)) != 0.0;
+    }
+}
+
+void fnIIf(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, verdadeiro(argv[0]) ? argv[1] : argv[2]);
+}
+
+void criar(sqlite3 *db, const char *nome, int n, void (*f)(sqlite3_context *, int, sqlite3_value **), bool determinista)
+{
+    const int flags = SQLITE_UTF8 | (determinista ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function(db, nome, n, flags, nullptr, f, nullptr, nullptr);
+}
+
+} // namespace
+
+int compararSemCaixa(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return sinal(colacaoSemCaixa(nullptr, x.size(), x.constData(), y.size(), y.constData()));
+}
+
+bool combina(const QString &texto, const QString &padrao, QChar escape)
+{
+    const QString t = texto.toCaseFolded();
+    QString p = padrao.toCaseFolded();
+    const char16_t e = escape.isNull() ? 0 : escape.toCaseFolded().unicode();
+    return casar<char16_t>(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()),
+                           reinterpret_cast<const char16_t *>(p.utf16()), size_t(p.size()), e, !escape.isNull());
+}
+
+double valDeTexto(const QString &texto, bool *inteiro)
+{
+    // Blanks, tabs and line feeds are ignored wherever they are.
+    QString s;
+    for (QChar c : texto)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    bool neg = false;
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) { neg = s[i] == u'-'; ++i; }
+    const qsizetype inicioNumero = i;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') ++i;
+    bool fracao = false;
+    if (i < n && s[i] == u'.') {
+        ++i;
+        fracao = true;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') ++i;
+    }
+    qsizetype fim = i;
+    if (fim == inicioNumero || (fracao && fim == inicioNumero + 1)) {
+        if (inteiro) *inteiro = true;
+        return 0;
+    }
+    bool expoente = false;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+        if (j < n && s[j] >= u'0' && s[j] <= u'9') {
+            while (j < n && s[j] >= u'0' && s[j] <= u'9') ++j;
+            fim = j;
+            expoente = true;
+        }
+    }
+    const double v = s.mid(inicioNumero, fim - inicioNumero).toDouble();
+    if (inteiro) *inteiro = !fracao && !expoente;
+    return neg ? -v : v;
+}
+
+void registrarFuncoes(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, colacaoSemCaixa);
+    criar(db, "like", 2, fnLike, true);
+    criar(db, "like", 3, fnLike, true);
+    criar(db, "int", 1, fnInt, false);
+    criar(db, "datevalue", 1, fnDateValue, false);
+    criar(db, "date", 0, fnDate, false);
+    criar(db, "now", 0, fnNow, false);
+    criar(db, "year", 1, fnParte<0>, true);
+    criar(db, "month", 1, fnParte<1>, true);
+    criar(db, "day", 1, fnParte<2>, true);
+    criar(db, "str", 1, fnStr, true);
+    criar(db, "val", 1, fnVal, true);
+    criar(db, "iif", 3, fnIIf, true);
+}
+
+} // namespace keva::sql

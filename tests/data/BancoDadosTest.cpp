@@ -1,0 +1,121 @@
+#include "BancoTeste.h"
+
+#include "data/ConfigBanco.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace keva;
+
+TEST_F(BancoTeste, FileIsEncryptedAndNeedsItsPassword)
+{
+    bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, nome TEXT(100))");
+    bd->executar("INSERT INTO Cliente VALUES (1, 'JOSÉ DA SILVA')");
+    bd.reset();
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("JOS"));
+
+    try {
+        BancoDados::abrir(arquivo, "outra senha");
+        FAIL() << "opened with a wrong password";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains("Senha do banco de dados incorreta")) << e.mensagem().toStdString();
+    }
+    EXPECT_THROW(BancoDados::abrir(dir.filePath("naoexiste.her"), Senha), ErroBanco);
+    EXPECT_THROW(BancoDados::abrir(arquivo, Senha, true), ErroBanco) << "create over an existing file";
+
+    auto de_novo = BancoDados::abrir(arquivo, Senha);
+    EXPECT_EQ(de_novo->escalar("SELECT nome FROM Cliente").texto(), "JOSÉ DA SILVA");
+}
+
+TEST_F(BancoTeste, CommandLineToolOpensTheFileGivenThePassword)
+{
+    bd->executar("CREATE TABLE Config (nome TEXT(50))");
+    bd->executar("INSERT INTO Config VALUES ('Loja Teste')");
+    bd.reset();
+    const QString cli = QStandardPaths::findExecutable("sqlcipher");
+    ASSERT_FALSE(cli.isEmpty()) << "the sqlcipher command-line tool is installed with the project's packages";
+    QProcess p;
+    p.start(cli, {arquivo});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QByteArray("PRAGMA key = '") + Senha + "';\nSELECT nome FROM Config;\n.quit\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(p.readAllStandardOutput().contains("Loja Teste"));
+}
+
+TEST(ConfigBanco, PasswordSettingDefaultsToTheInstallationsValueAndCanBeOverridden)
+{
+    qunsetenv("CHEQUESKEVA_DB_PASSWORD");
+    EXPECT_EQ(senhaBancoDados(), "wersdf678");
+    qputenv("CHEQUESKEVA_DB_PASSWORD", "outra");
+    EXPECT_EQ(senhaBancoDados(), "outra");
+    qunsetenv("CHEQUESKEVA_DB_PASSWORD");
+}
+
+TEST_F(BancoTeste, TypedValuesRoundTrip)
+{
+    bd->executar("CREATE TABLE T (ID COUNTER PRIMARY KEY, N INTEGER, S TEXT(50), V MONEY, D DATETIME, B IMAGE, R DOUBLE)");
+    const QDateTime quando = QDateTime(QDate(2020, 3, 15), QTime(17, 45, 12), QTimeZone::utc());
+    const QByteArray binario("\x00\x01\xff jpeg", 8);
+    bd->executar("INSERT INTO T (N, S, V, D, B, R) VALUES (:N, :S, :V, :D, :B, :R)",
+                 {{"N", 42}, {"S", "O'Brien; DROP TABLE T; --"}, {"V", Money::parse("1.234,5678").value()},
+                  {"D", quando}, {"B", binario}, {"R", 2.5}});
+    bd->executar("INSERT INTO T (N, S, V, D, B, R) VALUES (:N, :S, :V, :D, :B, :R)",
+                 {{"N", Valor()}, {"S", Valor()}, {"V", Valor()}, {"D", Valor()}, {"B", Valor()}, {"R", Valor()}});
+    const Linhas l = bd->consultar("SELECT * FROM T ORDER BY ID");
+    ASSERT_EQ(l.quantidade(), 2);
+    EXPECT_EQ(l.valor(0, "N").inteiro(), 42);
+    EXPECT_EQ(l.valor(0, "S").texto(), "O'Brien; DROP TABLE T; --");
+    EXPECT_EQ(l.valor(0, "V").tipo(), Valor::Tipo::Dinheiro);
+    EXPECT_EQ(l.valor(0, "V").dinheiro().raw(), 12345678);
+    EXPECT_EQ(l.valor(0, "D").dataHora(), quando);
+    EXPECT_EQ(l.valor(0, "B").binario(), binario);
+    EXPECT_DOUBLE_EQ(l.valor(0, "R").real(), 2.5);
+    for (const char *c : {"N", "S", "V", "D", "B", "R"}) EXPECT_TRUE(l.valor(1, c).ehNulo()) << c;
+    // a null reads as 0 or empty text
+    EXPECT_EQ(l.valor(1, "N").inteiro(), 0);
+    EXPECT_EQ(l.valor(1, "S").texto(), "");
+    EXPECT_TRUE(l.valor(1, "V").dinheiro().isZero());
+    // sums of money stay exact
+    bd->executar("INSERT INTO T (V) VALUES (:V)", {{"V", Money::parse("0,1").value()}});
+    bd->executar("INSERT INTO T (V) VALUES (:V)", {{"V", Money::parse("0,2").value()}});
+    EXPECT_EQ(bd->escalar("SELECT Sum(V) FROM T WHERE N IS NULL").dinheiro(), Money::parse("0,3").value());
+}
+
+TEST_F(BancoTeste, NamedParametersRepeatedNameIsTwoParameters)
+{
+    bd->executar("CREATE TABLE T (A INTEGER, B INTEGER)");
+    bd->executar("INSERT INTO T VALUES (:X, :X)", Parametros().set("X", 1, 10).set("X", 2, 20));
+    const Linhas l = bd->consultar("SELECT A, B FROM T");
+    EXPECT_EQ(l.valor(0, 0).inteiro(), 10);
+    EXPECT_EQ(l.valor(0, 1).inteiro(), 20);
+    // names are matched without regard to case
+    EXPECT_EQ(bd->escalar("SELECT B FROM T WHERE A = :cod", {{"COD", 10}}).inteiro(), 20);
+}
+
+TEST_F(BancoTeste, UnboundParameterAndBadStatementsRaiseTheEngineText)
+{
+    bd->executar("CREATE TABLE T (A INTEGER, B INTEGER)");
+    bd->executar("INSERT INTO T VALUES (:X, :X)", {{"X", 7}});
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM T WHERE A = 7 AND B = 7").inteiro(), 1);
+    try {
+        bd->escalar("SELECT * FROM T WHERE A = :Falta");
+        FAIL();
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(":Falta"));
+    }
+    try {
+        bd->consultar("SELECT * FROM NaoExiste");
+        FAIL();
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains("no such table: NaoExiste")) << e.mensagem().toStdString();
+    }
+    EXPECT_THROW(bd->executar("SELECT 1; DROP TABLE T"), ErroBanco);
+    EXPECT_TRUE(bd->existeTabela("t"));
+}

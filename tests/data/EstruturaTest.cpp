@@ -1,0 +1,161 @@
+#include "BancoTeste.h"
+
+#include "common/values/DataHora.h"
+
+using namespace keva;
+
+namespace {
+QStringList colunas(BancoDados &bd, const QString &tabela)
+{
+    QStringList r;
+    const Linhas l = bd.consultar("PRAGMA table_info(" + tabela + ")");
+    for (int i = 0; i < l.quantidade(); ++i) r << l.valor(i, "name").texto();
+    return r;
+}
+} // namespace
+
+TEST_F(BancoTeste, CreatingATableThatExistsFails)
+{
+    bd->executar("CREATE TABLE SitCheque (COD_SIT Integer, DESC_SIT Text(50), CONSTRAINT PkSit PRIMARY KEY (COD_SIT))");
+    EXPECT_THROW(bd->executar("CREATE TABLE SITCHEQUE (COD_SIT Integer)"), ErroBanco);
+}
+
+TEST_F(BancoTeste, AddingColumnsIsAllOrNothing)
+{
+    bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Nome TEXT(50))");
+    bd->executar("INSERT INTO Cheque (Nome) VALUES ('A')");
+    bd->executar("ALTER TABLE Cheque ADD CPF text(14)");
+    const QStringList antes = colunas(*bd, "Cheque");
+    // the same column again fails and changes nothing
+    EXPECT_THROW(bd->executar("ALTER TABLE Cheque ADD COLUMN cpf text(14)"), ErroBanco);
+    // several columns where one exists: none is added
+    EXPECT_THROW(bd->executar("ALTER TABLE Cheque ADD Observacao text(250), CPF text(14), Contrato text(200)"), ErroBanco);
+    EXPECT_EQ(colunas(*bd, "Cheque"), antes);
+    // all new: all are added, existing rows kept
+    bd->executar("ALTER TABLE Cheque ADD Observacao text(250), Contrato text(200), ProximaCobranca Date;");
+    EXPECT_EQ(colunas(*bd, "Cheque"), (antes + QStringList{"Observacao", "Contrato", "ProximaCobranca"}));
+    EXPECT_EQ(bd->escalar("SELECT Nome FROM Cheque").texto(), "A");
+    EXPECT_THROW(bd->executar("ALTER TABLE NaoExiste ADD X INTEGER"), ErroBanco);
+}
+
+TEST_F(BancoTeste, ChangingAColumnsTypeKeepsTheData)
+{
+    bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, nome text(50), obs text(240))");
+    bd->executar("INSERT INTO Cliente VALUES (1, 'Ana', 'observação')");
+    bd->executar(" ALTER TABLE Cliente alter obs longtext ");
+    bd->executar(" ALTER TABLE Cliente alter nome text(250) ");
+    EXPECT_EQ(bd->escalar("SELECT obs FROM Cliente WHERE nome = 'ANA'").texto(), "observação") << "still compared without case";
+    const Linhas l = bd->consultar("SELECT nome, obs FROM Cliente");
+    EXPECT_TRUE(l.tipoDeclarado(0).startsWith("text(250)", Qt::CaseInsensitive)) << l.tipoDeclarado(0).toStdString();
+    EXPECT_TRUE(l.tipoDeclarado(1).startsWith("longtext", Qt::CaseInsensitive)) << l.tipoDeclarado(1).toStdString();
+    EXPECT_THROW(bd->executar("ALTER TABLE Cliente alter naoexiste text(10)"), ErroBanco);
+    // the file stays sound and usable after the change
+    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+    bd->executar("INSERT INTO Cliente VALUES (2, 'Bia', 'x')");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente").inteiro(), 2);
+}
+
+TEST_F(BancoTeste, DefaultsForeignKeysAndCascades)
+{
+    bd->executar("CREATE TABLE SitCheque (COD_SIT Integer PRIMARY KEY, DESC_SIT Text(50))");
+    bd->executar("INSERT INTO SitCheque VALUES (1, 'Pendente')");
+    bd->executar("INSERT INTO SitCheque VALUES (2, 'Recebido')");
+    bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Valor Money DEFAULT 0, Emissao DATETIME)");
+    bd->executar("INSERT INTO Cheque (Emissao) VALUES (:E)", {{"E", QDate(2020, 1, 2)}});
+    bd->executar("ALTER TABLE Cheque ADD cod_sit Integer, CONSTRAINT FKSituacao FOREIGN KEY (cod_sit) REFERENCES SitCheque (COD_SIT) ON UPDATE CASCADE ON DELETE CASCADE");
+    bd->executar(" UPDATE CHEQUE SET COD_SIT = 1 where cod_sit is null ");
+    // DEFAULT NOW added to a table that has rows
+    bd->executar("ALTER TABLE Cheque ADD DT_CADASTRO DATE DEFAULT NOW, DT_ALTERACAO DATE DEFAULT NOW");
+    bd->executar("INSERT INTO Cheque (cod_sit) VALUES (2)");
+    const QDateTime agoraMesmo = agora();
+    const Linhas l = bd->consultar("SELECT Valor, DT_CADASTRO, DT_ALTERACAO FROM Cheque ORDER BY ID");
+    ASSERT_EQ(l.quantidade(), 2);
+    EXPECT_TRUE(l.valor(1, 0).dinheiro().isZero());
+    EXPECT_LE(std::abs(l.valor(1, 1).dataHora().secsTo(agoraMesmo)), 5);
+    EXPECT_LE(std::abs(l.valor(0, 2).dataHora().secsTo(agoraMesmo)), 5) << "existing rows got the default once";
+    // a column with a reference and a constant default
+    bd->executar("CREATE TABLE CLIENTE_CATEGORIA (ID Integer PRIMARY KEY, DESCRICAO text(50))");
+    bd->executar("INSERT INTO CLIENTE_CATEGORIA VALUES (1, 'Cliente')");
+    bd->executar("ALTER TABLE Cheque ADD ID_CAT INTEGER DEFAULT 1 REFERENCES CLIENTE_CATEGORIA (ID)");
+    bd->executar("INSERT INTO Cheque (cod_sit) VALUES (1)");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE ID_CAT = 1").inteiro(), 3);
+    // foreign keys are enforced and cascade as declared
+    EXPECT_THROW(bd->executar("INSERT INTO Cheque (cod_sit) VALUES (99)"), ErroBanco);
+    bd->executar("UPDATE SitCheque SET COD_SIT = 5 WHERE COD_SIT = 2");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE cod_sit = 5").inteiro(), 1);
+    bd->executar("DELETE FROM SitCheque WHERE COD_SIT = 5");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque").inteiro(), 2);
+}
+
+TEST_F(BancoTeste, AutonumbersAreNeverReused)
+{
+    bd->executar("CREATE TABLE LogCheque (ID COUNTER, Obs TEXT(10), CONSTRAINT PkLog PRIMARY KEY (ID))");
+    for (int i = 0; i < 3; ++i) bd->executar("INSERT INTO LogCheque (Obs) VALUES ('x')");
+    EXPECT_EQ(bd->ultimoIdInserido(), 3);
+    bd->executar("DELETE FROM LogCheque WHERE ID = 3");
+    bd->executar("INSERT INTO LogCheque (Obs) VALUES ('y')");
+    EXPECT_EQ(bd->ultimoIdInserido(), 4);
+
+    // an autonumber that is not the key, added to a table with rows
+    bd->executar("CREATE TABLE ChequeEmi (COD_CON INTEGER, Cheque INTEGER, CONSTRAINT PkChaveCheque PRIMARY KEY (COD_CON, Cheque))");
+    bd->executar("INSERT INTO ChequeEmi VALUES (1, 10)");
+    bd->executar("INSERT INTO ChequeEmi VALUES (1, 11)");
+    bd->executar("ALTER TABLE CHEQUEEMI ADD ORDEM_CADASTRO AUTOINCREMENT, NRO_PARCELA INT, TOTAL_PARCELAS INT");
+    bd->executar("INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (1, 12)");
+    bd->executar("DELETE FROM ChequeEmi WHERE Cheque = 12");
+    bd->executar("INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (1, 13)");
+    const Linhas l = bd->consultar("SELECT Cheque, ORDEM_CADASTRO FROM ChequeEmi ORDER BY Cheque");
+    ASSERT_EQ(l.quantidade(), 3);
+    EXPECT_EQ(l.valor(0, 1).inteiro(), 1);
+    EXPECT_EQ(l.valor(1, 1).inteiro(), 2);
+    EXPECT_EQ(l.valor(2, 1).inteiro(), 4);
+}
+
+TEST_F(BancoTeste, TransactionsAreAllOrNothing)
+{
+    bd->executar("CREATE TABLE T (A INTEGER PRIMARY KEY)");
+    try {
+        Transacao t(*bd);
+        bd->executar("INSERT INTO T VALUES (1)");
+        bd->executar("INSERT INTO T VALUES (1)"); // fails: duplicate key
+        t.confirmar();
+    } catch (const ErroBanco &) {
+    }
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM T").inteiro(), 0);
+    {
+        Transacao fora(*bd);
+        bd->executar("INSERT INTO T VALUES (1)");
+        {
+            Transacao dentro(*bd);
+            bd->executar("INSERT INTO T VALUES (2)");
+        } // not confirmed: only the inner work goes
+        {
+            Transacao dentro(*bd);
+            bd->executar("INSERT INTO T VALUES (3)");
+            dentro.confirmar();
+        }
+        fora.confirmar();
+    }
+    EXPECT_EQ(bd->escalar("SELECT Sum(A) FROM T").inteiro(), 4);
+}
+
+TEST_F(BancoTeste, AnotherCopyWaitsThenGetsAClearMessage)
+{
+    bd->executar("CREATE TABLE T (A INTEGER)");
+    auto outra = BancoDados::abrir(arquivo, Senha);
+    outra->definirEspera(200);
+    Transacao t(*bd);
+    bd->executar("INSERT INTO T VALUES (1)");
+    try {
+        outra->executar("INSERT INTO T VALUES (2)");
+        FAIL() << "the file was locked";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.ocupado());
+        EXPECT_TRUE(e.mensagem().contains("em uso por outra estação")) << e.mensagem().toStdString();
+    }
+    // readers still see the last committed state
+    EXPECT_EQ(outra->escalar("SELECT count(*) FROM T").inteiro(), 0);
+    t.confirmar();
+    outra->executar("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM T").inteiro(), 2);
+}
