@@ -328,8 +328,14 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
                 throw ErroBanco(QStringLiteral("no such table: %1").arg(cmd.tabela));
             for (const auto &c : cmd.colunas) {
                 QString def = c.definicao;
-                if (!c.padrao.isEmpty())
-                    def.remove(QRegularExpression(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption));
+                static const QRegularExpression naoNulo(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+                if (def.contains(naoNulo)) {
+                    // Rows that exist would hold null in a column that
+                    // refuses it.
+                    if (!consultar(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" LIMIT 1")).vazia())
+                        throw ErroBanco(QStringLiteral("Não é possível acrescentar a coluna obrigatória %1 a uma tabela com registros").arg(c.nome));
+                    if (!c.padrao.isEmpty()) def.remove(naoNulo);
+                }
                 executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + def);
             }
             break;
@@ -379,9 +385,10 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
                 if (cmd.tipo == T::AlterarColuna) {
                     nova = c.definicao;
                 } else if (!c.padrao.isEmpty()) {
-                    executarDireto(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + col + QStringLiteral(" = ") + c.padrao);
+                    // Rows that exist get a stored null, so the default set
+                    // below applies only to rows inserted from now on.
+                    executarDireto(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + col + QStringLiteral(" = NULL"));
                     nova = c.definicao + QStringLiteral(" DEFAULT ") + c.padrao;
-                    // a NOT NULL left out for the ADD is put back
                 } else continue;
                 const QString trocado = sql::substituirColuna(criar, c.nome, nova);
                 if (trocado.isEmpty()) throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));

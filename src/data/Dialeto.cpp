@@ -335,11 +335,6 @@ QString semPadrao(const ColunaAnalisada &c)
     return d;
 }
 
-bool padraoConstante(const QString &expr)
-{
-    return !expr.contains(u'(');
-}
-
 } // namespace
 
 ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
@@ -443,7 +438,7 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
                 if (c.chavePrimariaInline)
                     throw erro(QStringLiteral("Não é possível acrescentar uma coluna de chave primária: %1").arg(c.nome));
                 const bool padraoNulo = c.padraoInline.isEmpty() || c.padraoInline.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
-                if (!padraoNulo && (!padraoConstante(c.padraoInline) || c.temReferencia)) {
+                if (!padraoNulo) {
                     col.definicao = semPadrao(c);
                     col.padrao = c.padraoInline;
                 }

@@ -38,7 +38,7 @@ struct ComandoEstrutura {
     struct Coluna {
         QString nome;
         QString definicao;          // full column definition for the engine
-        QString padrao;             // DEFAULT expression moved out (non-constant or with a reference)
+        QString padrao;             // DEFAULT moved out: rows that exist keep null
         bool autoNumero = false;    // numbered by triggers (not the primary key)
     };
     std::vector<Coluna> colunas;    // AdicionarColunas, AlterarColuna (one), CriarTabela (autonumbers only)

@@ -72,19 +72,27 @@ TEST_F(BancoTeste, DefaultsForeignKeysAndCascades)
     ASSERT_EQ(l.quantidade(), 2);
     EXPECT_TRUE(l.valor(1, 0).dinheiro().isZero());
     EXPECT_LE(std::abs(l.valor(1, 1).dataHora().secsTo(agoraMesmo)), 5);
-    EXPECT_LE(std::abs(l.valor(0, 2).dataHora().secsTo(agoraMesmo)), 5) << "existing rows got the default once";
+    EXPECT_TRUE(l.valor(0, 1).ehNulo()) << "rows that existed keep null";
+    EXPECT_TRUE(l.valor(0, 2).ehNulo());
+    // a constant default likewise applies only to new rows
+    bd->executar("ALTER TABLE Cheque ADD TIPO INTEGER DEFAULT 0");
+    bd->executar("INSERT INTO Cheque (cod_sit) VALUES (1)");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE TIPO IS NULL").inteiro(), 2);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE TIPO = 0").inteiro(), 1);
+    EXPECT_THROW(bd->executar("ALTER TABLE Cheque ADD OBRIG INTEGER NOT NULL"), ErroBanco);
     // a column with a reference and a constant default
     bd->executar("CREATE TABLE CLIENTE_CATEGORIA (ID Integer PRIMARY KEY, DESCRICAO text(50))");
     bd->executar("INSERT INTO CLIENTE_CATEGORIA VALUES (1, 'Cliente')");
     bd->executar("ALTER TABLE Cheque ADD ID_CAT INTEGER DEFAULT 1 REFERENCES CLIENTE_CATEGORIA (ID)");
     bd->executar("INSERT INTO Cheque (cod_sit) VALUES (1)");
-    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE ID_CAT = 1").inteiro(), 3);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE ID_CAT = 1").inteiro(), 1);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE ID_CAT IS NULL").inteiro(), 3);
     // foreign keys are enforced and cascade as declared
     EXPECT_THROW(bd->executar("INSERT INTO Cheque (cod_sit) VALUES (99)"), ErroBanco);
     bd->executar("UPDATE SitCheque SET COD_SIT = 5 WHERE COD_SIT = 2");
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque WHERE cod_sit = 5").inteiro(), 1);
     bd->executar("DELETE FROM SitCheque WHERE COD_SIT = 5");
-    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque").inteiro(), 2);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque").inteiro(), 3);
 }
 
 TEST_F(BancoTeste, AutonumbersAreNeverReused)
