@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+namespace keva {
+
+enum class IconeMsg { Nenhum, Informacao, Aviso, Erro, Pergunta };
+enum class TipoDialogo { Mensagem, Confirmacao, AbrirArquivo, SalvarArquivo, EscolherPasta };
+
+// The standard dialogs every screen uses. Screens never open a QMessageBox or
+// QFileDialog themselves: they go through dialogos(), so a test can answer
+// them by script (DialogosRoteiro).
+class ServicoDialogos {
+public:
+    virtual ~ServicoDialogos() = default;
+
+    // Modal message with an OK button.
+    virtual void mensagem(const QString &texto, const QString &titulo, IconeMsg icone) = 0;
+    // Modal Yes/No question, Yes being the default button; true for Yes.
+    virtual bool confirmar(const QString &texto, const QString &titulo,
+                           IconeMsg icone = IconeMsg::Pergunta) = 0;
+    // File and folder choices; an empty text when the user cancels.
+    // filtro as in QFileDialog: "Arquivos OFX (*.ofx *.ofc);;Todos (*)".
+    virtual QString abrirArquivo(const QString &titulo, const QString &pasta, const QString &filtro) = 0;
+    virtual QString salvarArquivo(const QString &titulo, const QString &caminhoSugerido,
+                                  const QString &filtro) = 0;
+    virtual QString escolherPasta(const QString &titulo, const QString &pasta) = 0;
+};
+
+// The real dialogs: QMessageBox and QFileDialog over the active window.
+class DialogosQt : public ServicoDialogos {
+public:
+    void mensagem(const QString &texto, const QString &titulo, IconeMsg icone) override;
+    bool confirmar(const QString &texto, const QString &titulo, IconeMsg icone) override;
+    QString abrirArquivo(const QString &titulo, const QString &pasta, const QString &filtro) override;
+    QString salvarArquivo(const QString &titulo, const QString &caminhoSugerido,
+                          const QString &filtro) override;
+    QString escolherPasta(const QString &titulo, const QString &pasta) override;
+};
+
+// The service in use (the real one unless replaced).
+ServicoDialogos &dialogos();
+// Replaces the service; nullptr goes back to the real one. Returns the
+// previous replacement (nullptr when it was the real one).
+ServicoDialogos *definirDialogos(ServicoDialogos *servico);
+
+// Captions of the standard boxes.
+inline constexpr char16_t TituloConfirmacao[] = u"Cheque KEVA - Confirmação";
+inline constexpr char16_t TituloInformacao[] = u"Cheque KEVA - Informação";
+inline constexpr char16_t TituloErro[] = u"Erro";
+// The application title ("Controle de Cheques KEVA", set by main).
+QString tituloAplicacao();
+
+// The named messages and confirmations shared by the screens.
+void MsgNaoEncontrou();
+void MsgCaixaFechado();
+bool ConfirmaAlteracao();
+bool ConfirmaExclusao();
+bool ConfirmaInclusao();
+bool ConfirmaLancarMais();
+
+// Information box captioned "Cheque KEVA - Informação".
+void MsgInformacao(const QString &texto, IconeMsg icone = IconeMsg::Informacao);
+// Plain message captioned with the application title, no icon.
+void MsgSimples(const QString &texto);
+// Error box captioned "Erro" (also for database errors a screen does not handle).
+void MsgErro(const QString &texto);
+
+// True when the text of a date field is a valid dd/mm/yyyy date; otherwise
+// tells the user "A data não é válida!" and gives false.
+bool DataValida(const QString &texto);
+
+} // namespace keva
