@@ -1,5 +1,7 @@
 #include "common/values/Rotinas.h"
 
+#include "ImprimirQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace keva;
