@@ -45,12 +45,14 @@ TEST(Dialogos, NamedMessagesHaveTheirExactTextsCaptionsAndIcons)
 
 TEST(Dialogos, ConfirmationsAskTheirQuestionAndReturnTheAnswer)
 {
-    struct Caso { bool (*chamar)(); QString texto; };
+    struct Caso { bool (*chamar)(); QString texto; QString titulo; };
     const Caso casos[] = {
-        {&ConfirmaAlteracao, u"Confirma a alteração?"_s},
-        {&ConfirmaExclusao, u"Confirma a exclusão do registro?"_s},
-        {&ConfirmaInclusao, u"Confirma a inclusão do registro?"_s},
-        {&ConfirmaLancarMais, u"Lançar mais títulos para esse cliente?"_s},
+        {&ConfirmaAlteracao, u"Confirma a alteração?"_s, confirmacao},
+        {&ConfirmaExclusao, u"Confirma a exclusão do registro?"_s, confirmacao},
+        {&ConfirmaInclusao, u"Confirma a inclusão do registro?"_s, confirmacao},
+        {&ConfirmaLancarMais, u"Lançar mais títulos para esse cliente?"_s, confirmacao},
+        {[] { return Confirma(u"Cadastrar mais cheques para o mesmo correntista"_s, u"Cheques"_s); },
+         u"Cadastrar mais cheques para o mesmo correntista"_s, u"Cheques"_s},
     };
     for (const auto &c : casos) {
         DialogosRoteiro roteiro;
@@ -61,7 +63,7 @@ TEST(Dialogos, ConfirmationsAskTheirQuestionAndReturnTheAnswer)
         ASSERT_EQ(roteiro.mostrados().size(), 2);
         for (const auto &m : roteiro.mostrados()) {
             EXPECT_EQ(m.tipo, TipoDialogo::Confirmacao);
-            EXPECT_EQ(m.titulo, confirmacao);
+            EXPECT_EQ(m.titulo, c.titulo);
             EXPECT_EQ(m.icone, IconeMsg::Pergunta);
         }
         EXPECT_TRUE(roteiro.falhas().isEmpty());

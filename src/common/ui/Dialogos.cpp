@@ -91,22 +91,22 @@ void MsgNaoEncontrou()
 void MsgCaixaFechado()
 {
     dialogos().mensagem(QStringLiteral("Caixa FECHADO, não pode mais alterar/cadastrar os cheques"),
-                        QString::fromUtf16(TituloInformacao), IconeMsg::Aviso);
+                        TituloInformacao, IconeMsg::Aviso);
 }
 
-static bool confirma(const QString &texto)
+bool Confirma(const QString &texto, const QString &titulo)
 {
-    return dialogos().confirmar(texto, QString::fromUtf16(TituloConfirmacao), IconeMsg::Pergunta);
+    return dialogos().confirmar(texto, titulo, IconeMsg::Pergunta);
 }
 
-bool ConfirmaAlteracao() { return confirma(QStringLiteral("Confirma a alteração?")); }
-bool ConfirmaExclusao() { return confirma(QStringLiteral("Confirma a exclusão do registro?")); }
-bool ConfirmaInclusao() { return confirma(QStringLiteral("Confirma a inclusão do registro?")); }
-bool ConfirmaLancarMais() { return confirma(QStringLiteral("Lançar mais títulos para esse cliente?")); }
+bool ConfirmaAlteracao() { return Confirma(QStringLiteral("Confirma a alteração?")); }
+bool ConfirmaExclusao() { return Confirma(QStringLiteral("Confirma a exclusão do registro?")); }
+bool ConfirmaInclusao() { return Confirma(QStringLiteral("Confirma a inclusão do registro?")); }
+bool ConfirmaLancarMais() { return Confirma(QStringLiteral("Lançar mais títulos para esse cliente?")); }
 
 void MsgInformacao(const QString &texto, IconeMsg icone)
 {
-    dialogos().mensagem(texto, QString::fromUtf16(TituloInformacao), icone);
+    dialogos().mensagem(texto, TituloInformacao, icone);
 }
 
 void MsgSimples(const QString &texto)
@@ -116,7 +116,7 @@ void MsgSimples(const QString &texto)
 
 void MsgErro(const QString &texto)
 {
-    dialogos().mensagem(texto, QString::fromUtf16(TituloErro), IconeMsg::Erro);
+    dialogos().mensagem(texto, TituloErro, IconeMsg::Erro);
 }
 
 bool DataValida(const QString &texto)

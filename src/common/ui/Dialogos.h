@@ -45,9 +45,9 @@ ServicoDialogos &dialogos();
 ServicoDialogos *definirDialogos(ServicoDialogos *servico);
 
 // Captions of the standard boxes.
-inline constexpr char16_t TituloConfirmacao[] = u"Cheque KEVA - Confirmação";
-inline constexpr char16_t TituloInformacao[] = u"Cheque KEVA - Informação";
-inline constexpr char16_t TituloErro[] = u"Erro";
+inline const QString TituloConfirmacao = QStringLiteral("Cheque KEVA - Confirmação");
+inline const QString TituloInformacao = QStringLiteral("Cheque KEVA - Informação");
+inline const QString TituloErro = QStringLiteral("Erro");
 // The application title ("Controle de Cheques KEVA", set by main).
 QString tituloAplicacao();
 
@@ -58,6 +58,9 @@ bool ConfirmaAlteracao();
 bool ConfirmaExclusao();
 bool ConfirmaInclusao();
 bool ConfirmaLancarMais();
+
+// A screen's own Yes/No question (Yes the default); true for Yes.
+bool Confirma(const QString &texto, const QString &titulo = TituloConfirmacao);
 
 // Information box captioned "Cheque KEVA - Informação".
 void MsgInformacao(const QString &texto, IconeMsg icone = IconeMsg::Informacao);
