@@ -4,6 +4,27 @@
 
 namespace keva {
 
+namespace {
+
+// Why the port failed, in the user's words; Qt's own texts are in English.
+QString motivo(const QSerialPort &porta)
+{
+    switch (porta.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("porta não encontrada");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("sem permissão ou porta em uso (o usuário precisa pertencer ao grupo dialout)");
+    case QSerialPort::OpenError:
+        return QStringLiteral("porta já aberta");
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("configuração não aceita pela porta");
+    default:
+        return porta.errorString();
+    }
+}
+
+} // namespace
+
 QStringList MontadorQuadro::receber(QByteArrayView bytes)
 {
     QStringList quadros;
@@ -57,7 +78,7 @@ bool LeitorSerial::abrir(const ConfigLeitor &config)
     porta_.setFlowControl(QSerialPort::NoFlowControl);
     // Read-only: the reader is never written to.
     if (!porta_.open(QIODevice::ReadOnly)) {
-        erro_ = porta_.errorString();
+        erro_ = motivo(porta_);
         porta_.clearError();
         return false;
     }
@@ -93,7 +114,7 @@ void LeitorSerial::tratarErro(QSerialPort::SerialPortError erro)
     // The device went away (reader unplugged): stop listening; typed input
     // still works.
     if (erro == QSerialPort::ResourceError && porta_.isOpen()) {
-        erro_ = porta_.errorString();
+        erro_ = motivo(porta_);
         fechar();
     }
 }

@@ -47,6 +47,8 @@ TFrLeitor::TFrLeitor(QWidget *parent)
     LbSituacao->setObjectName(QStringLiteral("LbSituacao"));
     LbSituacao->setWordWrap(true);
     LbSituacao->setForegroundRole(QPalette::PlaceholderText);
+    LbSituacao->setMinimumHeight(LbSituacao->fontMetrics().lineSpacing() * 2 + 4);
+    LbSituacao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     BuOK = new QPushButton(QStringLiteral("OK"), this);
     BuOK->setObjectName(QStringLiteral("BuOK"));
