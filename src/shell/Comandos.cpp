@@ -1,0 +1,15 @@
+#include "shell/Comandos.h"
+
+#include "cheques/TFrConfLeitor.h"
+#include "common/ui/RegistroTelas.h"
+#include "shell/TFrMenu.h"
+
+namespace keva {
+
+void ligarComandos(TFrMenu &menu)
+{
+    // Each screen joins here as it becomes part of the application.
+    menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
+}
+
+} // namespace keva
