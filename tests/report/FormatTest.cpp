@@ -1,5 +1,6 @@
 #include "common/report/Format.h"
 #include "common/values/Money.h"
+#include "ImprimirQString.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "common/report/Report.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/values/Money.h"
+#include "ImprimirQString.h"
 #include "PdfTexto.h"
 
 #include <QApplication>
