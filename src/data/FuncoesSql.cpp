@@ -43,6 +43,74 @@ int compararGeral(const QString &a, const QString &b)
     return sinal(fa.compare(fb));
 }
 
+// Per code point up to Latin Extended-B: the case-folded letter and its base
+// letter without accents; 0 where one character does not map to one.
+struct TabelaLatina {
+    static constexpr char32_t Limite = 0x250;
+    char16_t dobrado[Limite];
+    char16_t base[Limite];
+    TabelaLatina()
+    {
+        for (char32_t c = 0; c < Limite; ++c) {
+            const QString d = QString(QChar(char16_t(c))).toCaseFolded();
+            const QString b = semAcentos(d);
+            dobrado[c] = d.size() == 1 ? d[0].unicode() : 0;
+            base[c] = b.size() == 1 ? b[0].unicode() : 0;
+        }
+    }
+};
+
+const TabelaLatina &tabelaLatina()
+{
+    static const TabelaLatina t;
+    return t;
+}
+
+// Next code point of a UTF-8 text; false at the end or on a malformed byte.
+bool proximo(const unsigned char *&p, const unsigned char *fim, char32_t &c)
+{
+    if (p >= fim) return false;
+    const unsigned char x = *p;
+    if (x < 0x80) { c = x; ++p; return true; }
+    if ((x & 0xE0) == 0xC0 && p + 1 < fim && (p[1] & 0xC0) == 0x80) {
+        c = (char32_t(x & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+        return true;
+    }
+    c = 0xFFFFFFFF; // beyond the table: the caller takes the general path
+    return true;
+}
+
+// The same order as compararGeral for texts whose letters are all in the
+// table, without building strings; -2 when a letter is not.
+int compararLatino(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    const TabelaLatina &t = tabelaLatina();
+    const unsigned char *pa = a, *fa = a + na, *pb = b, *fb = b + nb;
+    int primario = 0, secundario = 0;
+    for (;;) {
+        char32_t ca = 0, cb = 0;
+        const bool ta = proximo(pa, fa, ca), tb = proximo(pb, fb, cb);
+        if (ta && (ca >= TabelaLatina::Limite || !t.base[ca] || !t.dobrado[ca])) return -2;
+        if (tb && (cb >= TabelaLatina::Limite || !t.base[cb] || !t.dobrado[cb])) return -2;
+        if (!ta || !tb) {
+            if (primario == 0 && ta != tb) {
+                // one text ended: the shorter is smaller unless the rest of the
+                // longer cannot be judged here
+                const unsigned char *resto = ta ? pa : pb;
+                const unsigned char *fimResto = ta ? fa : fb;
+                char32_t c;
+                while (proximo(resto, fimResto, c))
+                    if (c >= TabelaLatina::Limite || !t.base[c] || !t.dobrado[c]) return -2;
+                return ta ? 1 : -1;
+            }
+            return primario != 0 ? primario : secundario;
+        }
+        if (primario == 0 && t.base[ca] != t.base[cb]) primario = t.base[ca] < t.base[cb] ? -1 : 1;
+        if (secundario == 0 && t.dobrado[ca] != t.dobrado[cb]) secundario = t.dobrado[ca] < t.dobrado[cb] ? -1 : 1;
+    }
+}
+
 int colacaoSemCaixa(void *, int na, const void *a, int nb, const void *b)
 {
     const char *pa = static_cast<const char *>(a), *pb = static_cast<const char *>(b);
@@ -54,6 +122,8 @@ int colacaoSemCaixa(void *, int na, const void *a, int nb, const void *b)
         }
         return na - nb;
     }
+    const int latino = compararLatino(reinterpret_cast<const unsigned char *>(pa), na, reinterpret_cast<const unsigned char *>(pb), nb);
+    if (latino != -2) return latino;
     return compararGeral(QString::fromUtf8(pa, na), QString::fromUtf8(pb, nb));
 }
 

@@ -157,3 +157,28 @@ TEST(LikeEVal, EdgeCases)
     EXPECT_EQ(sql::valDeTexto("+", &inteiro), 0.0);
     EXPECT_EQ(sql::valDeTexto(".", &inteiro), 0.0);
 }
+
+TEST(Colacao, FastPathAgreesWithTheFullRule)
+{
+    // The full rule: letters without case and accents first, then without case.
+    auto referencia = [](const QString &a, const QString &b) {
+        auto semAcento = [](const QString &s) {
+            QString r;
+            for (QChar c : s.normalized(QString::NormalizationForm_D))
+                if (c.category() != QChar::Mark_NonSpacing) r += c;
+            return r;
+        };
+        const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+        const int p = semAcento(fa).compare(semAcento(fb));
+        const int r = p != 0 ? p : fa.compare(fb);
+        return (r > 0) - (r < 0);
+    };
+    const QString alfabeto = QString::fromUtf8("aAeEéÉêÊcCçÇoOõÕ ÿŸǅß'-1");
+    std::srand(7);
+    for (int i = 0; i < 20000; ++i) {
+        QString a, b;
+        for (int k = std::rand() % 5; k > 0; --k) a += alfabeto[std::rand() % alfabeto.size()];
+        for (int k = std::rand() % 5; k > 0; --k) b += alfabeto[std::rand() % alfabeto.size()];
+        ASSERT_EQ(sql::compararSemCaixa(a, b), referencia(a, b)) << a.toStdString() << " / " << b.toStdString();
+    }
+}
