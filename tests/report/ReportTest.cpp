@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -260,6 +261,65 @@ TEST_F(ReportPdf, HiddenDetailsLeaveFootersWithComputedBalance)
     EXPECT_EQ(pdf::linhasCom(t, QStringLiteral("BIA")).first(), QStringLiteral("BIA Total: 100,00 Limite: 500,00 Saldo: 400,00"));
     EXPECT_EQ(pdf::linhasCom(t, QStringLiteral("Nº de Cheques:")).first(), QStringLiteral("Nº de Cheques: 4"));
     EXPECT_FALSE(t.contains(QStringLiteral("Cheque ")));   // no column header
+}
+
+TEST_F(ReportPdf, StackedCellsOverAModelWithFieldNames)
+{
+    // A grid's model: titles for the screen, query names for the report.
+    QStandardItemModel m(0, 3);
+    m.setHorizontalHeaderLabels({QStringLiteral("Correntista"), QStringLiteral("Destino"), QStringLiteral("Valor")});
+    m.setHeaderData(0, Qt::Horizontal, QStringLiteral("Nome"), NomeCampoRole);
+    for (int i = 0; i < 3; ++i) {
+        QList<QStandardItem *> linha;
+        for (const QVariant &v : {QVariant(QStringLiteral("Titular %1").arg(i)), QVariant(QStringLiteral("Destino %1").arg(i)),
+                                  dinheiro(10000 * (i + 1))}) {
+            auto *it = new QStandardItem;
+            it->setData(v, Qt::EditRole);
+            linha << it;
+        }
+        m.appendRow(linha);
+    }
+    const ModelSource fonte(&m);
+    Report r;
+    r.setDocumentName(QStringLiteral("Relação de Cheques"));
+    r.setTitleLines({QStringLiteral("Relação de Cheques")});
+    r.setColumns({Column(QStringLiteral("Correntista\nDestino"), QStringLiteral("Nome"), 3).wrapped(),
+                  Column(QStringLiteral("Valor"), QStringLiteral("Valor"), 1, Align::Right, QStringLiteral("#,0.00;-#,0.00"))});
+    r.detail().add(Cell::field(QStringLiteral("Destino")).at(0).wrapped().onLine(1));
+    r.summary().add(Cell::label(QStringLiteral("Valor Total")).at(0));
+    r.summary().add(Cell::sum(QStringLiteral("Valor"), kMoeda).at(1).right());
+    const QString arquivo = caminho(QStringLiteral("relacao.pdf"));
+    ASSERT_TRUE(r.savePdf(fonte, arquivo));
+    QStringList linhas = pdf::texto(arquivo).split(u'\n');
+    for (QString &l : linhas)
+        l = l.simplified();
+    linhas.removeAll(QString());
+    const int titulo = int(linhas.indexOf(QStringLiteral("Correntista Valor")));
+    ASSERT_GE(titulo, 0) << linhas.join(u'|').toStdString();
+    EXPECT_EQ(linhas.value(titulo + 1), QStringLiteral("Destino"));
+    EXPECT_EQ(linhas.value(titulo + 2), QStringLiteral("Titular 0 100,00"));
+    EXPECT_EQ(linhas.value(titulo + 3), QStringLiteral("Destino 0"));
+    EXPECT_EQ(linhas.value(titulo + 4), QStringLiteral("Titular 1 200,00"));
+    EXPECT_EQ(linhas.value(titulo + 7), QStringLiteral("Destino 2"));
+    EXPECT_EQ(linhas.value(titulo + 8), QStringLiteral("Valor Total R$ 600,00"));
+}
+
+TEST_F(ReportPdf, SavingFromThePreviewAsksWhereAndWritesThePdf)
+{
+    const TableSource dados = cheques(10);
+    Report r;
+    descreverPorVencimento(r, QStringLiteral("Salvar"));
+    const auto prep = r.prepare(dados);
+    ASSERT_TRUE(prep);
+    DialogosRoteiro roteiro;
+    const QString destino = caminho(QStringLiteral("escolhido"));
+    roteiro.responderSalvarArquivo(destino);
+    EXPECT_TRUE(savePdfAs(*prep, nullptr));
+    EXPECT_EQ(roteiro.ultimo().tipo, TipoDialogo::SalvarArquivo);
+    EXPECT_TRUE(roteiro.ultimo().caminho.endsWith(QStringLiteral("Relatório de Cheques.pdf")));
+    EXPECT_EQ(pdf::info(destino + QStringLiteral(".pdf")).value(QStringLiteral("Pages")), QStringLiteral("1"));
+    roteiro.responderSalvarArquivo(QString());   // cancelled: nothing written
+    EXPECT_FALSE(savePdfAs(*prep, nullptr));
 }
 
 TEST_F(ReportPdf, EmptySourceAndUnknownFields)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -127,8 +128,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     layout->addWidget(bar);
 
     const OutputOptions &opt = rep.options();
-    acPrint_ = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Imprimir"));
-    acPrint_->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), acPrint_->icon()));
+    acPrint_ = bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("&Imprimir"));
     acPrint_->setShortcut(QKeySequence::Print);
     connect(acPrint_, &QAction::triggered, this, [this] { printWithDialog(*report_, this); });
     acSave_ = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salvar &PDF"));
@@ -157,6 +157,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     bar->addSeparator();
 
     zoom_ = new QComboBox(bar);
+    zoom_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int pct : {50, 75, 100, 125, 150, 200})
         zoom_->addItem(QStringLiteral("%1 %").arg(pct), pct);
     zoom_->addItem(QStringLiteral("Largura da página"), -1);
@@ -176,7 +177,11 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     scroll_->setWidgetResizable(false);
     layout->addWidget(scroll_, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::scrolled);
-    resize(1000, 700);
+    // The whole screen even where no window manager honours "maximised".
+    if (QScreen *tela = screen())
+        setGeometry(tela->availableGeometry());
+    else
+        resize(1000, 700);
 }
 
 int PreviewWindow::pageCount() const
