@@ -193,7 +193,8 @@ Section parseSection(const QString &text)
         }
         if (state == Pattern)
             state = Suffix;
-        if (c == u'$') {
+        if (c == u'$' && !(state == Prefix ? s.prefix : s.suffix).endsWith(u'R')) {
+            // "$" stands for the currency symbol; "R$" written out stays as it is.
             const bool digitsFollow = i + 1 < text.size() && isPatternChar(text[i + 1]);
             literal(digitsFollow ? kCurrencySymbol + u' ' : kCurrencySymbol);
         } else {

@@ -519,7 +519,7 @@ double PreparedReport::bandHeightAt(const Band &b, int row, int first, int last)
     }
     const double h = bandHeight(b, contextFor(row, first, last, 0));
     if (constant)
-        const_cast<PreparedReport *>(this)->constantHeight_[&b] = h;
+        constantHeight_[&b] = h;
     return h;
 }
 

@@ -106,7 +106,7 @@ private:
     double y_ = 0;
     mutable std::map<std::tuple<int, bool, bool>, std::unique_ptr<Fonts>> fonts_;
     mutable QHash<QString, int> fieldIndex_;
-    std::map<const Band *, double> constantHeight_;
+    mutable std::map<const Band *, double> constantHeight_;
 };
 
 } // namespace keva::report

@@ -177,6 +177,7 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     scroll_->setWidgetResizable(false);
     layout->addWidget(scroll_, 1);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::scrolled);
+    scroll_->setFocus();   // arrows and Page Up/Down move through the pages
     // The whole screen even where no window manager honours "maximised".
     if (QScreen *tela = screen())
         setGeometry(tela->availableGeometry());
