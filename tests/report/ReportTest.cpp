@@ -322,6 +322,27 @@ TEST_F(ReportPdf, SavingFromThePreviewAsksWhereAndWritesThePdf)
     EXPECT_FALSE(savePdfAs(*prep, nullptr));
 }
 
+TEST_F(ReportPdf, PictureAndFreeLabelsInTheTitleBand)
+{
+    // The borderô's layout: a picture and label/value pairs placed in millimetres.
+    QImage logo(200, 80, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    Report r;
+    r.setDocumentName(QStringLiteral("12"));
+    r.title().add(Cell::picture(logo, 20).atMm(0, 50));
+    r.title().add(Cell::label(QStringLiteral("Borderô de Desconto - Cheque Pré-Datado")).atMm(60).strong().size(12));
+    r.title().add(Cell::label(QStringLiteral("Grau de sigilo:")).atMm(60, 30).top(10));
+    r.title().add(Cell::variable(QStringLiteral("Grau")).atMm(90, 20).top(10));
+    r.setVariable(QStringLiteral("Grau"), QStringLiteral("#00"));
+    const QString arquivo = caminho(QStringLiteral("bordero.pdf"));
+    ASSERT_TRUE(r.savePdf(cheques(1), arquivo));
+    const QString t = pdf::texto(arquivo);
+    EXPECT_EQ(pdf::linhasCom(t, QStringLiteral("Grau de sigilo:")).value(0), QStringLiteral("Grau de sigilo: #00"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Borderô de Desconto - Cheque Pré-Datado")));
+    const QString imagens = pdf::executar(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo});
+    EXPECT_EQ(imagens.split(u'\n', Qt::SkipEmptyParts).size(), 3) << imagens.toStdString();   // 2 heading lines + 1 image
+}
+
 TEST_F(ReportPdf, EmptySourceAndUnknownFields)
 {
     const TableSource vazio = cheques(0);

@@ -231,6 +231,8 @@ bool PreparedReport::run(QString *error)
 
     const int n = source_.rowCount();
     titleHeight_ = title_.visible ? bandHeightAt(title_, n > 0 ? 0 : -1, 0, n - 1) : 0;
+    if (pageHeader_.cells.empty())
+        pageHeader_.visible = false;   // no columns, nothing to repeat
     pageHeaderHeight_ = pageHeader_.visible ? bandHeightAt(pageHeader_, n > 0 ? 0 : -1, 0, n - 1) : 0;
     pageFooterHeight_ = report_.pageFooter().visible ? bandHeightAt(report_.pageFooter(), -1, 0, -1) : 0;
     bottomLimit_ -= pageFooterHeight_;
@@ -459,6 +461,17 @@ double PreparedReport::textHeight(const QString &text, const Fonts &f, double wi
     return line * double(std::max<qsizetype>(1, breakLines(text, f.font, width).size()));
 }
 
+double PreparedReport::cellHeight(const Band &b, const Cell &c, const Context &ctx) const
+{
+    if (c.kind == Cell::Kind::Image)
+        return mm(c.heightMm);
+    const Fonts &f = fontFor(b, c);
+    double h = f.metrics.lineSpacing();
+    if (c.wrap || (c.kind == Cell::Kind::Text && c.text.contains(u'\n')))
+        h = textHeight(cellText(c, ctx), f, boxOf(c).width - 2 * kHPad);
+    return std::max(h, mm(c.heightMm));
+}
+
 bool PreparedReport::bandIsConstant(const Band &b) const
 {
     for (const Cell &c : b.cells) {
@@ -476,19 +489,10 @@ std::vector<double> PreparedReport::lineHeights(const Band &b, const Context &ct
     std::vector<double> h(std::size_t(lines), 0.0);
     const double baseLine = fontOf(b.fontPt > 0 ? b.fontPt : report_.fontSize(), b.bold, false).metrics.lineSpacing();
     for (const Cell &c : b.cells) {
-        double ch = 0;
-        if (c.kind == Cell::Kind::Image) {
-            ch = mm(c.heightMm);
-        } else {
-            const Fonts &f = fontFor(b, c);
-            if (c.wrap || (c.kind == Cell::Kind::Text && c.text.contains(u'\n')))
-                ch = textHeight(cellText(c, ctx), f, boxOf(c).width - 2 * kHPad);
-            else
-                ch = f.metrics.lineSpacing();
-            ch = std::max(ch, mm(c.heightMm));
-        }
+        if (c.topMm >= 0)
+            continue;
         double &slot = h[std::size_t(std::max(0, c.line))];
-        slot = std::max(slot, ch);
+        slot = std::max(slot, cellHeight(b, c, ctx));
     }
     for (double &v : h) {
         if (v <= 0)
@@ -504,9 +508,14 @@ double PreparedReport::bandHeight(const Band &b, const Context &ctx) const
         h += kRuleSpace;
     if (b.ruleBelow)
         h += kRuleSpace;
+    double lines = 0;
     for (double v : lineHeights(b, ctx))
-        h += v;
-    return std::max(h, mm(b.minHeightMm));
+        lines += v;
+    for (const Cell &c : b.cells) {
+        if (c.topMm >= 0)
+            lines = std::max(lines, mm(c.topMm) + cellHeight(b, c, ctx));
+    }
+    return std::max(h + lines, mm(b.minHeightMm));
 }
 
 double PreparedReport::bandHeightAt(const Band &b, int row, int first, int last) const
@@ -542,6 +551,7 @@ void PreparedReport::paintBand(QPainter &p, const Placed &pl, int page) const
         y += kRuleSpace;
     }
     y += kVPad;
+    const double contentTop = y;
     std::vector<double> lineTop(heights.size());
     for (std::size_t i = 0; i < heights.size(); ++i) {
         lineTop[i] = y;
@@ -555,7 +565,7 @@ void PreparedReport::paintBand(QPainter &p, const Placed &pl, int page) const
     p.setPen(Qt::black);
     for (const Cell &c : b.cells) {
         const CellBox box = boxOf(c);
-        const double top = lineTop[std::size_t(std::max(0, c.line))];
+        const double top = c.topMm >= 0 ? contentTop + mm(c.topMm) : lineTop[std::size_t(std::max(0, c.line))];
         if (c.kind == Cell::Kind::Image) {
             if (c.image.isNull())
                 continue;

@@ -75,6 +75,7 @@ private:
     const Fonts &fontOf(double pt, bool bold, bool italic) const;
     CellBox boxOf(const Cell &c) const;
     std::vector<double> lineHeights(const Band &b, const Context &ctx) const;
+    double cellHeight(const Band &b, const Cell &c, const Context &ctx) const;
     double bandHeight(const Band &b, const Context &ctx) const;
     double bandHeightAt(const Band &b, int row, int first, int last) const;
     bool bandIsConstant(const Band &b) const;

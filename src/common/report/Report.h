@@ -27,8 +27,9 @@ enum class Align { Left, Center, Right };
 // One printed thing inside a band: a text, a field of the current row, a sum
 // or count over the band's rows, a computed value, a run-time variable, the
 // page description, the print date, or a picture. It sits on one line of
-// its band, across report columns [col, col + span) or at an absolute place
-// in millimetres from the left margin.
+// its band (or at top() millimetres below the band's top, for forms), across
+// report columns [col, col + span) or at an absolute place in millimetres
+// from the left margin.
 struct Cell {
     enum class Kind { Text, Field, Sum, Count, Calc, Variable, PageNumber, PrintDateTime, Image };
 
@@ -43,6 +44,7 @@ struct Cell {
     double xMm = 0;
     double widthMm = 0;  // 0: to the right margin
     int line = 0;
+    double topMm = -1;   // >= 0: placed this far below the band's top instead of on a line
     Align align = Align::Left;
     bool wrap = false;
     bool blankWhenZero = false;
@@ -64,6 +66,7 @@ struct Cell {
     Cell &at(int column, int columns = 1) { col = column; span = columns; return *this; }
     Cell &atMm(double x, double width = 0) { col = -1; xMm = x; widthMm = width; return *this; }
     Cell &onLine(int n) { line = n; return *this; }
+    Cell &top(double mm) { topMm = mm; return *this; }
     Cell &right() { align = Align::Right; return *this; }
     Cell &center() { align = Align::Center; return *this; }
     Cell &wrapped() { wrap = true; return *this; }
