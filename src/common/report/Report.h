@@ -135,7 +135,23 @@ class PreparedReport;
 
 // A report description: bands, groups, columns and formats. A screen keeps
 // one, sets its run-time texts and variables, then previews, prints or
-// saves it over a DataSource.
+// saves it over a DataSource. For example:
+//
+//   Report r;
+//   r.setDocumentName("Relatório de Cheques");
+//   r.setOrientation(QPageLayout::Landscape);
+//   r.setTitleLines({titulo, nomeEmpresa});
+//   r.setColumns({Column("Cliente", "NomeCli", 16).wrapped(),
+//                 Column("Vencimento", "Vencimento", 8, Align::Left, "dd/mm/yyyy"),
+//                 Column("Valor", "Valor", 9, Align::Right, "#,0.00;(#,0.00)")});
+//   Group &mes = r.addGroup("Mes");
+//   mes.header.add(Cell::field("Vencimento", "mmmm - yyyy").at(0, 2));
+//   mes.footer.add(Cell::label("Total em Cheques do Mês:").at(0, 2).right());
+//   mes.footer.add(Cell::sum("Valor", "$#,0.00;-$#,0.00").at(2).right());
+//   r.summary().add(Cell::label("Nº de Cheques:").at(0, 2).right());
+//   r.summary().add(Cell::count().at(2).right());
+//   ConfiguraRelatorio(r);
+//   r.preview(fonte, this);
 class Report {
 public:
     Report();
