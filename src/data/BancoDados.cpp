@@ -311,8 +311,15 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
     using T = sql::ComandoEstrutura::Tipo;
     const auto &cmd = e.cmd;
     const QString tabela = citar(cmd.tabela);
+    static const QRegularExpression naoNulo(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    // The engine adds no NOT NULL column without a default, not even to an
+    // empty table: the column goes in without it and the catalogue gets it.
+    auto naoNuloSemPadrao = [&](const sql::ComandoEstrutura::Coluna &c) {
+        return cmd.tipo == T::AdicionarColunas && !c.soRestricao && c.padrao.isEmpty() && c.definicao.contains(naoNulo);
+    };
     bool editaCatalogo = false;
-    for (const auto &c : cmd.colunas) if (!c.padrao.isEmpty()) editaCatalogo = true;
+    for (const auto &c : cmd.colunas)
+        if (!c.padrao.isEmpty() || c.soRestricao || naoNuloSemPadrao(c)) editaCatalogo = true;
     if (cmd.tipo == T::AlterarColuna) editaCatalogo = true;
     if (editaCatalogo && profundidade_ > 0)
         throw ErroBanco(QStringLiteral("Esta alteração de estrutura não pode ser feita dentro de uma transação"));
@@ -327,14 +334,24 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
             if (!existeTabela(cmd.tabela))
                 throw ErroBanco(QStringLiteral("no such table: %1").arg(cmd.tabela));
             for (const auto &c : cmd.colunas) {
+                if (c.soRestricao) {
+                    // Jet refuses a reference that the rows break.
+                    if (!existeColuna(cmd.tabela, c.nome))
+                        throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));
+                    const QString col = citar(c.nome);
+                    if (!consultar(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + col + QStringLiteral(" IS NOT NULL AND ") + col +
+                                   QStringLiteral(" NOT IN (SELECT ") + citar(c.colunaReferida) + QStringLiteral(" FROM ") + citar(c.tabelaReferida) +
+                                   QStringLiteral(") LIMIT 1")).vazia())
+                        throw ErroBanco(QStringLiteral("Há registros de %1 cujo %2 não existe em %3").arg(cmd.tabela, c.nome, c.tabelaReferida));
+                    continue;
+                }
                 QString def = c.definicao;
-                static const QRegularExpression naoNulo(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
                 if (def.contains(naoNulo)) {
                     // Rows that exist would hold null in a column that
                     // refuses it.
                     if (!consultar(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" LIMIT 1")).vazia())
                         throw ErroBanco(QStringLiteral("Não é possível acrescentar a coluna obrigatória %1 a uma tabela com registros").arg(c.nome));
-                    if (!c.padrao.isEmpty()) def.remove(naoNulo);
+                    def.remove(naoNulo);
                 }
                 executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + def);
             }
@@ -389,6 +406,18 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
                     // below applies only to rows inserted from now on.
                     executarDireto(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET ") + col + QStringLiteral(" = NULL"));
                     nova = c.definicao + QStringLiteral(" DEFAULT ") + c.padrao;
+                } else if (c.soRestricao) {
+                    static const QRegularExpression nomeRestricao(QStringLiteral("^CONSTRAINT\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
+                    const QString nome = nomeRestricao.match(c.definicao).captured(1);
+                    if (!nome.isEmpty() && criar.contains(QRegularExpression(QStringLiteral("\\bCONSTRAINT\\s+") + QRegularExpression::escape(nome) + QStringLiteral("\\b"),
+                                                                             QRegularExpression::CaseInsensitiveOption)))
+                        throw ErroBanco(QStringLiteral("A restrição %1 já existe").arg(nome));
+                    const QString atual = sql::definicaoColuna(criar, c.nome);
+                    if (atual.contains(c.definicao, Qt::CaseInsensitive))
+                        throw ErroBanco(QStringLiteral("A coluna %1 já tem essa referência").arg(c.nome));
+                    nova = atual + u' ' + c.definicao;
+                } else if (naoNuloSemPadrao(c)) {
+                    nova = c.definicao;
                 } else continue;
                 const QString trocado = sql::substituirColuna(criar, c.nome, nova);
                 if (trocado.isEmpty()) throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));

@@ -430,8 +430,18 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
                     c.temReferencia = true;
                     achou = true;
                 }
-                if (!achou)
-                    throw erro(QStringLiteral("A restrição %1 refere-se à coluna %2, que não está sendo acrescentada").arg(nomeRestricao, coluna));
+                if (!achou) {
+                    // A column that exists: REFERENCES table (column) only.
+                    if (!(p + 9 < s.size() && res[s[p + 5]].eh("references") && res[s[p + 7]].texto == u'(' && res[s[p + 9]].texto == u')'))
+                        throw erro(QStringLiteral("Restrição não suportada para a coluna existente %1: %2").arg(coluna, juntar(res).trimmed()));
+                    ComandoEstrutura::Coluna col;
+                    col.nome = coluna;
+                    col.definicao = (nomeRestricao.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + nomeRestricao + u' ') + referencia;
+                    col.soRestricao = true;
+                    col.tabelaReferida = nomeDe(res[s[p + 6]]);
+                    col.colunaReferida = nomeDe(res[s[p + 8]]);
+                    r.colunas.push_back(col);
+                }
             }
             for (auto &c : cols) {
                 ComandoEstrutura::Coluna col{c.nome, c.definicao, QString(), c.autoNumero};

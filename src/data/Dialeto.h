@@ -40,6 +40,11 @@ struct ComandoEstrutura {
         QString definicao;          // full column definition for the engine
         QString padrao;             // DEFAULT moved out: rows that exist keep null
         bool autoNumero = false;    // numbered by triggers (not the primary key)
+        // A reference added to a column that exists (ALTER TABLE ... ADD
+        // CONSTRAINT x FOREIGN KEY (c) REFERENCES t (k)): definicao is the
+        // text appended to the column; the rows must already satisfy it.
+        bool soRestricao = false;
+        QString tabelaReferida = {}, colunaReferida = {};
     };
     std::vector<Coluna> colunas;    // AdicionarColunas, AlterarColuna (one), CriarTabela (autonumbers only)
 };

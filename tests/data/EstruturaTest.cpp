@@ -167,3 +167,44 @@ TEST_F(BancoTeste, AnotherCopyWaitsThenGetsAClearMessage)
     outra->executar("INSERT INTO T VALUES (2)");
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM T").inteiro(), 2);
 }
+
+TEST_F(BancoTeste, ARequiredColumnCanBeAddedToAnEmptyTable)
+{
+    bd->executar("CREATE TABLE CARGA_SIT (COD_SIT INTEGER PRIMARY KEY, DS_SIT TEXT(100))");
+    bd->executar("INSERT INTO CARGA_SIT VALUES (0, 'Em Montagem')");
+    bd->executar("CREATE TABLE CARGA (ID AUTOINCREMENT PRIMARY KEY, DESCRICAO TEXT(250))");
+    bd->executar("ALTER TABLE CARGA ADD COD_SIT INTEGER NOT NULL, CONSTRAINT FKCARGA_SITUACAO FOREIGN KEY (COD_SIT) REFERENCES CARGA_SIT (COD_SIT)");
+    EXPECT_THROW(bd->executar("INSERT INTO CARGA (DESCRICAO) VALUES ('sem situação')"), ErroBanco);
+    EXPECT_THROW(bd->executar("INSERT INTO CARGA (DESCRICAO, COD_SIT) VALUES ('situação inexistente', 9)"), ErroBanco);
+    bd->executar("INSERT INTO CARGA (DESCRICAO, COD_SIT) VALUES ('ok', 0)");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM CARGA").inteiro(), 1);
+    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+}
+
+TEST_F(BancoTeste, AReferenceCanBeAddedToAColumnThatExists)
+{
+    bd->executar("CREATE TABLE CARGA (ID AUTOINCREMENT PRIMARY KEY, DESCRICAO TEXT(250))");
+    bd->executar("CREATE TABLE CARGA_PEDIDO (ID AUTOINCREMENT PRIMARY KEY, ID_CARGA INTEGER)");
+    bd->executar("INSERT INTO CARGA (DESCRICAO) VALUES ('a')");
+    bd->executar("INSERT INTO CARGA_PEDIDO (ID_CARGA) VALUES (1)");
+    bd->executar("INSERT INTO CARGA_PEDIDO (ID_CARGA) VALUES (7)");
+    bd->executar("INSERT INTO CARGA_PEDIDO (ID_CARGA) VALUES (NULL)");
+    const char *alterar = "ALTER TABLE CARGA_PEDIDO ADD EXCLUIDO INTEGER DEFAULT 0, "
+                          "CONSTRAINT FKCargaPedidoCarga FOREIGN KEY (ID_CARGA) REFERENCES CARGA (ID)";
+    // a row pointing at no CARGA: refused, nothing added
+    EXPECT_THROW(bd->executar(alterar), ErroBanco);
+    EXPECT_FALSE(bd->existeColuna("CARGA_PEDIDO", "EXCLUIDO"));
+    bd->executar(" DELETE FROM CARGA_PEDIDO  WHERE  ID_CARGA NOT IN ( SELECT ID FROM CARGA ) ");
+    bd->executar(alterar);
+    EXPECT_TRUE(bd->existeColuna("CARGA_PEDIDO", "EXCLUIDO"));
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM CARGA_PEDIDO").inteiro(), 2);
+    EXPECT_THROW(bd->executar("INSERT INTO CARGA_PEDIDO (ID_CARGA) VALUES (7)"), ErroBanco) << "the reference is enforced";
+    bd->executar("INSERT INTO CARGA_PEDIDO (ID_CARGA) VALUES (1)");
+    EXPECT_EQ(bd->escalar("SELECT EXCLUIDO FROM CARGA_PEDIDO ORDER BY ID DESC").inteiro(), 0);
+    // the same constraint again fails, also without new columns
+    EXPECT_THROW(bd->executar("ALTER TABLE CARGA_PEDIDO ADD OUTRA INTEGER, CONSTRAINT FKCargaPedidoCarga FOREIGN KEY (ID_CARGA) REFERENCES CARGA (ID)"),
+                 ErroBanco);
+    EXPECT_FALSE(bd->existeColuna("CARGA_PEDIDO", "OUTRA"));
+    EXPECT_THROW(bd->executar("ALTER TABLE CARGA_PEDIDO ADD X INTEGER, CONSTRAINT FKx FOREIGN KEY (NAOEXISTE) REFERENCES CARGA (ID)"), ErroBanco);
+    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+}
