@@ -1,0 +1,103 @@
+#include "data/schema/BancoNovo.h"
+
+#include "data/BancoDados.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace keva::schema {
+
+namespace {
+
+// The shape of a database as installed; every later table and column comes
+// from the upgrade steps.
+const char *const TabelasBase[] = {
+    "CREATE TABLE Cliente (COD_CLI Integer, nome Text(100), endereco Text(200), cidade Text(100), "
+    "telefone Text(50), celular Text(50), fonepro Text(50), email Text(100), site Text(100), "
+    "Contato Text(100), obs Text(250), aniver Date, anivercasamento Date, "
+    "CONSTRAINT PkCliente PRIMARY KEY (COD_CLI))",
+
+    "CREATE TABLE Cheque (ID AUTOINCREMENT, COD_CLI Integer, Banco Text(3), Agencia Text(20), "
+    "Conta Text(20), Cheque Text(6), Nome Text(100), Emissao Date, Vencimento Date, Valor Money, "
+    "Destino Text(200), CONSTRAINT PkCheque PRIMARY KEY (ID))",
+
+    "CREATE TABLE Config (nome Text(200), endereco Text(200), cidade Text(100), telefone Text(50), "
+    "site Text(100), email Text(100))",
+
+    "CREATE TABLE BANCO (COD_BAN Text(3), DESC_BAN Text(100), ABRV_BAN Text(30), "
+    "CONSTRAINT PkBanco PRIMARY KEY (COD_BAN))",
+
+    "CREATE TABLE Equipe (id AUTOINCREMENT, NOME Text(200), Telefone Text(50), EMAIL Text(100), "
+    "aniver Date, CONSTRAINT PkEquipe PRIMARY KEY (id))",
+};
+
+struct Banco { const char *codigo, *nome, *abreviado; };
+
+const Banco Bancos[] = {
+    {"001", "Banco do Brasil", "BB"},
+    {"003", "Banco da Amazônia", "BASA"},
+    {"004", "Banco do Nordeste", "BNB"},
+    {"021", "Banestes", "Banestes"},
+    {"033", "Santander", "Santander"},
+    {"037", "Banpará", "Banpará"},
+    {"041", "Banrisul", "Banrisul"},
+    {"047", "Banese", "Banese"},
+    {"070", "BRB - Banco de Brasília", "BRB"},
+    {"077", "Banco Inter", "Inter"},
+    {"085", "Cooperativa Central Ailos", "Ailos"},
+    {"104", "Caixa Econômica Federal", "CEF"},
+    {"136", "Unicred", "Unicred"},
+    {"208", "Banco BTG Pactual", "BTG"},
+    {"212", "Banco Original", "Original"},
+    {"237", "Bradesco", "Bradesco"},
+    {"246", "Banco ABC Brasil", "ABC"},
+    {"260", "Nu Pagamentos (Nubank)", "Nubank"},
+    {"318", "Banco BMG", "BMG"},
+    {"336", "Banco C6", "C6"},
+    {"341", "Itaú Unibanco", "Itaú"},
+    {"389", "Banco Mercantil do Brasil", "Mercantil"},
+    {"399", "HSBC (histórico)", "HSBC"},
+    {"409", "Unibanco (histórico)", "Unibanco"},
+    {"422", "Banco Safra", "Safra"},
+    {"479", "BankBoston (histórico)", "BankBoston"},
+    {"623", "Banco Pan", "Pan"},
+    {"655", "Banco Votorantim (BV)", "BV"},
+    {"745", "Citibank", "Citibank"},
+    {"748", "Sicredi", "Sicredi"},
+    {"756", "Sicoob", "Sicoob"},
+};
+
+void montar(BancoDados &bd)
+{
+    Transacao tr(bd);
+    for (const char *criar : TabelasBase)
+        bd.executar(QString::fromUtf8(criar));
+    bd.executar(QStringLiteral("INSERT INTO Config (nome, endereco, cidade, telefone, site, email) VALUES ('', '', '', '', '', '')"));
+    for (const Banco &b : Bancos)
+        bd.executar(QStringLiteral("INSERT INTO BANCO (COD_BAN, DESC_BAN, ABRV_BAN) VALUES (:C, :D, :A)"),
+                    {{QStringLiteral("C"), QString::fromUtf8(b.codigo)},
+                     {QStringLiteral("D"), QString::fromUtf8(b.nome)},
+                     {QStringLiteral("A"), QString::fromUtf8(b.abreviado)}});
+    tr.confirmar();
+}
+
+} // namespace
+
+void criarBancoNovo(const QString &arquivo, const QString &senha)
+{
+    // An existing file is refused before anything is opened.
+    if (QFileInfo::exists(arquivo))
+        throw ErroBanco(QStringLiteral("O arquivo do banco de dados já existe: %1").arg(arquivo));
+    std::unique_ptr<BancoDados> bd;
+    try {
+        bd = BancoDados::abrir(arquivo, senha, true);
+        montar(*bd);
+    } catch (...) {
+        bd.reset();
+        QFile::remove(arquivo);
+        QFile::remove(arquivo + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+} // namespace keva::schema
