@@ -1,3 +1,4 @@
+#include "common/values/Fabricante.h"
 #include "common/report/Report.h"
 
 #include "common/ui/Dialogos.h"
@@ -11,7 +12,7 @@
 
 namespace keva::report {
 
-const char *const kSiteFabricante = "www.chequekeva.example";
+const char *const kSiteFabricante = keva::fabricante::SiteCurto;
 
 Cell Cell::label(const QString &text)
 {
