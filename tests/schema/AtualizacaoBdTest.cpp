@@ -250,6 +250,8 @@ TEST_F(Instalacao, ARestoredOldDatabaseIsBroughtUpToDateByTheForcedRun)
 
     const ResultadoAtualizacao r = atualizar(true);
     EXPECT_FALSE(r.interrompido) << r.erro.toStdString();
+    // step 17 changes a column to the type it already has: that succeeds
+    // again, harmlessly
     std::set<int> esperados{17};
     for (int n : todosOsPassos())
         if (n > 40) esperados.insert(n);
