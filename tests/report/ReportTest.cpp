@@ -5,6 +5,7 @@
 #include "common/report/PreviewWindow.h"
 #include "common/report/Report.h"
 #include "common/ui/DialogosRoteiro.h"
+#include "common/values/Fabricante.h"
 #include "common/values/Money.h"
 #include "ImprimirQString.h"
 #include "PdfTexto.h"
@@ -139,7 +140,7 @@ TEST_F(ReportPdf, GroupedReportPrintsHeadersTotalsPagesAndFormats)
     const int paginas = info.value(QStringLiteral("Pages")).toInt();
     EXPECT_GE(paginas, 10);   // no two months fit on one page together
     EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Relatório de Cheques"));
-    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Cheque KEVA ( www.chequekeva.example )"));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Cheque KEVA ( ") + QLatin1String(keva::fabricante::SiteCurto) + QStringLiteral(" )"));
     EXPECT_TRUE(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595 pts (A4)"))) // landscape
         << info.value(QStringLiteral("Page size")).toStdString();
 
