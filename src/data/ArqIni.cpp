@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace keva {
 
 namespace {
@@ -17,17 +19,27 @@ bool mesmoNome(const QString &a, const QString &b)
 
 ArqIni::ArqIni(QString caminho) : caminho_(std::move(caminho)) {}
 
+ArqIni::Marca ArqIni::marcaAtual(const QString &caminho)
+{
+    Marca m;
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return m;
+    m.existe = true;
+    m.inode = quint64(st.st_ino);
+    m.tamanho = qint64(st.st_size);
+    m.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return m;
+}
+
 void ArqIni::recarregarSeMudou() const
 {
-    const QFileInfo fi(caminho_);
-    const bool existe = fi.exists();
-    if (existe == existia_ && (!existe || (fi.lastModified() == lidoEm_ && fi.size() == tamanhoLido_)))
+    const Marca agora = marcaAtual(caminho_);
+    if (carregado_ && agora == lido_)
         return;
     secoes_.clear();
-    existia_ = existe;
-    lidoEm_ = fi.lastModified();
-    tamanhoLido_ = fi.size();
-    if (!existe)
+    lido_ = agora;
+    carregado_ = true;
+    if (!agora.existe)
         return;
     QFile f(caminho_);
     if (!f.open(QIODevice::ReadOnly))
@@ -213,10 +225,8 @@ void ArqIni::gravar()
     if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
         throw ErroArqIni(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                              .arg(caminho_, f.errorString()).toStdString());
-    const QFileInfo fi(caminho_);
-    existia_ = true;
-    lidoEm_ = fi.lastModified();
-    tamanhoLido_ = fi.size();
+    lido_ = marcaAtual(caminho_);
+    carregado_ = true;
 }
 
 } // namespace keva

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -54,9 +53,18 @@ private:
 
     QString caminho_;
     mutable std::vector<Secao> secoes_;
-    mutable QDateTime lidoEm_;
-    mutable qint64 tamanhoLido_ = -1;
-    mutable bool existia_ = false;
+    // What the file was when last read: every write replaces the file (a
+    // new inode), so a change by another copy is never missed.
+    struct Marca {
+        bool existe = false;
+        quint64 inode = 0;
+        qint64 tamanho = -1;
+        qint64 mtimeNs = 0;
+        bool operator==(const Marca &) const = default;
+    };
+    static Marca marcaAtual(const QString &caminho);
+    mutable Marca lido_;
+    mutable bool carregado_ = false;
 };
 
 } // namespace keva
