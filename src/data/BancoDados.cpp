@@ -240,7 +240,7 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
         saida->nomes_.clear();
         saida->tipos_.clear();
         for (int i = 0; i < ncol; ++i) {
-            saida->nomes_ << QString::fromUtf8(sqlite3_column_name(c.st, i));
+            saida->nomes_ << sql::semRegraDeTexto(QString::fromUtf8(sqlite3_column_name(c.st, i)));
             const char *d = sqlite3_column_decltype(c.st, i);
             saida->tipos_.push_back(d ? QString::fromUtf8(d) : QString());
         }

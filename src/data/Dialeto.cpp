@@ -111,6 +111,28 @@ std::vector<std::vector<Token>> separarPorVirgula(const std::vector<Token> &toke
     return partes;
 }
 
+QString semRegraDeTexto(QString nome)
+{
+    // "(Trim(x) COLLATE NOCASE)" -> "Trim(x)": the rule added by traduzir
+    // is not part of a column's name.
+    static const QString marca = QStringLiteral(" COLLATE NOCASE)");
+    for (qsizetype fim = nome.indexOf(marca); fim >= 0; fim = nome.indexOf(marca)) {
+        int nivel = 0;
+        qsizetype abre = -1;
+        for (qsizetype i = fim - 1; i >= 0; --i) {
+            if (nome[i] == u')') ++nivel;
+            else if (nome[i] == u'(') {
+                if (nivel == 0) { abre = i; break; }
+                --nivel;
+            }
+        }
+        if (abre < 0) break;
+        nome.remove(fim, marca.size());
+        nome.remove(abre, 1);
+    }
+    return nome;
+}
+
 QString nomeDe(const Token &t)
 {
     if (t.tipo == Token::Tipo::NomeCitado && t.texto.size() >= 2)
@@ -185,6 +207,38 @@ Traduzido traduzir(const QString &sql)
             limite = t[sig[k + 1]].texto;
             t[sig[k]].texto.clear();
             t[sig[k + 1]].texto.clear();
+        }
+    }
+
+    // Texts compare without regard to case also where no column gives the
+    // rule: text literals and the results of text functions carry NOCASE.
+    const bool manipulaDados = !sig.empty() && !t[sig[0]].eh("pragma") && !t[sig[0]].eh("create") &&
+                               !t[sig[0]].eh("alter") && !t[sig[0]].eh("drop");
+    if (manipulaDados) {
+        static const char *funcoesTexto[] = {"trim", "rtrim", "ltrim", "upper", "lower", "ucase", "lcase", "substr", "replace",
+                                             "str", "iif", "coalesce", "ifnull"};
+        for (size_t k = 0; k < sig.size(); ++k) {
+            Token &tok = t[sig[k]];
+            if (tok.tipo == Token::Tipo::Texto) {
+                if (k > 0 && (t[sig[k - 1]].eh("as") || t[sig[k - 1]].eh("escape"))) continue;
+                tok.texto = u'(' + tok.texto + QStringLiteral(" COLLATE NOCASE)");
+                continue;
+            }
+            if (tok.tipo != Token::Tipo::Nome || k + 1 >= sig.size() || t[sig[k + 1]].texto != u'(') continue;
+            if (k > 0 && t[sig[k - 1]].texto == u'.') continue;
+            bool ehTexto = false;
+            for (const char *f : funcoesTexto) if (tok.eh(f)) { ehTexto = true; break; }
+            if (!ehTexto) continue;
+            int nivel = 0;
+            for (size_t m = k + 1; m < sig.size(); ++m) {
+                if (t[sig[m]].tipo != Token::Tipo::Simbolo) continue;
+                if (t[sig[m]].texto == u'(') ++nivel;
+                else if (t[sig[m]].texto.startsWith(u')') && --nivel == 0) {
+                    tok.texto.prepend(u'(');
+                    t[sig[m]].texto += QStringLiteral(" COLLATE NOCASE)");
+                    break;
+                }
+            }
         }
     }
 

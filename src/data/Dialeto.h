@@ -18,6 +18,8 @@ std::vector<Token> tokenizar(const QString &sql);
 QString juntar(const std::vector<Token> &tokens, size_t de = 0, size_t ate = size_t(-1));
 // Splits tokens at commas that sit outside parentheses.
 std::vector<std::vector<Token>> separarPorVirgula(const std::vector<Token> &tokens);
+// A result column's name without the text rule traduzir adds.
+QString semRegraDeTexto(QString nome);
 // Name of a bare or quoted identifier token, without its quotes.
 QString nomeDe(const Token &t);
 

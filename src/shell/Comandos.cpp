@@ -2,6 +2,7 @@
 
 #include "cheques/TFrConfLeitor.h"
 #include "common/ui/RegistroTelas.h"
+#include "reports/TFrRelClientes.h"
 #include "shell/TFrMenu.h"
 
 namespace keva {
@@ -10,6 +11,7 @@ void ligarComandos(TFrMenu &menu)
 {
     // Each screen joins here as it becomes part of the application.
     menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
+    menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
 }
 
 } // namespace keva

@@ -182,3 +182,35 @@ TEST(Colacao, FastPathAgreesWithTheFullRule)
         ASSERT_EQ(sql::compararSemCaixa(a, b), referencia(a, b)) << a.toStdString() << " / " << b.toStdString();
     }
 }
+
+TEST_F(Dialeto, ComputedTextsAlsoCompareWithoutCase)
+{
+    // results of functions carry no column rule, yet compare as Jet does
+    EXPECT_EQ(nomes("SELECT nome FROM Cliente WHERE RTrim(nome) = :N", {{"N", "ZECA"}}), QStringList{"zeca"});
+    EXPECT_EQ(bd->escalar("SELECT Trim(' José ') = 'JOSÉ'").inteiro(), 1);
+    EXPECT_EQ(nomes("SELECT RTrim(nome) AS Nome FROM Cliente ORDER BY Nome"),
+              (QStringList{"ÂNGELA", "D'Ávila", "Erica Lima", "Érica Souza", "JOSÉ DA SILVA", "josé pereira", "zeca"}));
+    bd->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (8, 'ZECA')");
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM (SELECT DISTINCT Trim(nome) FROM Cliente)").inteiro(), 7);
+    EXPECT_EQ(bd->consultar("SELECT Trim(nome) FROM Cliente GROUP BY Trim(nome)").quantidade(), 7);
+    EXPECT_EQ(bd->consultar("SELECT 'zeca' UNION SELECT 'ZECA'").quantidade(), 1);
+    EXPECT_EQ(nomes("SELECT nome FROM Cliente WHERE Trim(nome) IN ('ZECA', 'ângela') ORDER BY COD_CLI"), (QStringList{"ÂNGELA", "zeca", "ZECA"}));
+    // dates and numbers stored as text keep their order and their index
+    bd->executar("CREATE TABLE D (X DATETIME)");
+    bd->executar("CREATE INDEX IxD ON D (X)");
+    for (const char *d : {"2020-03-01 00:00:00", "2020-02-29 10:00:00", "2021-01-01 00:00:00"})
+        bd->executar("INSERT INTO D VALUES (:D)", {{"D", d}});
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM D WHERE X BETWEEN '2020-02-29 00:00:00' AND '2020-03-01 00:00:00'").inteiro(), 2);
+    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+}
+
+TEST_F(Dialeto, ColumnNamesStayAsWritten)
+{
+    const Linhas l = bd->consultar("SELECT Trim(nome), RTrim(Upper(nome)) AS Grande, 'x' AS Literal, 'y' FROM Cliente WHERE COD_CLI = 6");
+    EXPECT_EQ(l.nomes(), (QStringList{"Trim(nome)", "Grande", "Literal", "'y'"}));
+    EXPECT_EQ(l.valor(0, "Trim(nome)").texto(), "zeca");
+    EXPECT_EQ(l.valor(0, "Grande").texto(), "ZECA");
+    // quotes inside typed text are data, never statement text
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente WHERE Trim(nome) = :N", {{"N", "D'Ávila"}}).inteiro(), 1);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente WHERE nome = 'D''ÁVILA'").inteiro(), 1);
+}

@@ -5,6 +5,7 @@
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,15 +24,16 @@ public:
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
-        schema::criarBancoNovo(dir_.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+        // One upgraded installation per test process, copied for each test:
+        // the full upgrade costs about a second.
+        const QString &modelo = pastaModelo();
+        for (const char *arquivo : {"Cheques.her", "ArqIni.ini"})
+            if (!QFile::copy(modelo + QLatin1Char('/') + QLatin1String(arquivo), dir_.filePath(QLatin1String(arquivo))))
+                throw std::runtime_error("could not copy the model installation");
         dm_ = std::make_unique<TDM>(dir_.path());
         definirDM(dm_.get());
         if (!dm_->DataModuleCreate())
             throw std::runtime_error("data module did not start");
-        const auto r = schema::AtualizarBd(dm_->bd(), dm_->ini(), false);
-        if (r.interrompido)
-            throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
-        dm_->AtualizarVariaveisJuro();
     }
     ~BancoApp()
     {
@@ -45,6 +47,21 @@ public:
     QString pasta() const { return dir_.path(); }
 
 private:
+    static const QString &pastaModelo()
+    {
+        static QTemporaryDir modelo;
+        static const QString pasta = [] {
+            if (!modelo.isValid()) throw std::runtime_error("no temporary folder");
+            schema::criarBancoNovo(modelo.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+            TDM dm(modelo.path());
+            if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+            const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false);
+            if (r.interrompido) throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
+            return modelo.path();
+        }();
+        return pasta;
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<TDM> dm_;
 };
