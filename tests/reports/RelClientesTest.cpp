@@ -58,7 +58,7 @@ TEST_F(RelClientes, PrintsTheListByNameWithThePhoneRule)
     EXPECT_EQ(l.colunas(), 19);
 
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("clientes.pdf");
+    const QString arquivo = qEnvironmentVariableIsSet("KEVA_GUARDAR_PDF") ? qEnvironmentVariable("KEVA_GUARDAR_PDF") : dir.filePath("clientes.pdf");
     tela.relatorio().setTitleLines({"Relatório de Clientes", "Loja Modelo Ltda"});
     QString erro;
     ASSERT_TRUE(tela.relatorio().savePdf(FonteLinhas(l), arquivo, &erro)) << erro.toStdString();
