@@ -5,6 +5,7 @@
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
 #include "shell/Comandos.h"
+#include "shell/TFrLogin.h"
 #include "shell/TFrMenu.h"
 
 #include <QApplication>
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
         g.mostrarErro = [](const QString &m) { MsgErro(m); };
         schema::AtualizarBd(dm.bd(), dm.ini(), forcar, g);
     };
+    ganchos.login = [] { return fazerLogin(); };
     ganchos.encerrar = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
     TFrMenu menu(ganchos);
     ligarComandos(menu);

@@ -3,6 +3,7 @@
 #include "cheques/TFrConfLeitor.h"
 #include "common/ui/RegistroTelas.h"
 #include "reports/TFrRelClientes.h"
+#include "shell/TFrCadUsuarios.h"
 #include "shell/TFrMenu.h"
 
 namespace keva {
@@ -12,6 +13,11 @@ void ligarComandos(TFrMenu &menu)
     // Each screen joins here as it becomes part of the application.
     menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
+    menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
+        auto &fr = telas().tela<TFrCadUsuarios>();
+        fr.Acoes = menu.acoes();
+        telas().mostrar(fr);
+    });
 }
 
 } // namespace keva
