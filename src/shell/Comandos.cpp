@@ -4,6 +4,7 @@
 #include "common/ui/RegistroTelas.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
+#include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
 
 namespace keva {
@@ -17,6 +18,10 @@ void ligarComandos(TFrMenu &menu)
         auto &fr = telas().tela<TFrCadUsuarios>();
         fr.Acoes = menu.acoes();
         telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("Configuracao"), [&menu] {
+        telas().mostrar<TFrConfig>();
+        menu.ConfiguracaoDepois();
     });
 }
 
