@@ -1,5 +1,6 @@
 #include "shell/Comandos.h"
 
+#include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrConfLeitor.h"
 #include "common/ui/RegistroTelas.h"
 #include "reports/TFrRelClientes.h"
@@ -13,6 +14,11 @@ void ligarComandos(TFrMenu &menu)
 {
     // Each screen joins here as it becomes part of the application.
     menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
+    menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
+        auto &fr = telas().tela<TFrCadSituacao>();
+        fr.QuemChamou = QStringLiteral("FrMenu");
+        telas().mostrar(fr);
+    });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
         auto &fr = telas().tela<TFrCadUsuarios>();
