@@ -2,6 +2,7 @@
 
 #include "common/cadastro/EventosFoco.h"
 #include "common/cadastro/IdentificadorSql.h"
+#include "common/cadastro/Maiusculas.h"
 #include "common/cadastro/ModeloLinhas.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
@@ -18,23 +19,11 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace keva {
 
 namespace {
-
-// The box shows what is typed in capitals.
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &texto, int &) const override
-    {
-        texto = texto.toUpper();
-        return Acceptable;
-    }
-};
 
 const QString campoCod = QStringLiteral("Cod");
 const QString campoNome = QStringLiteral("Nome");
