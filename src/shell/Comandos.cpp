@@ -2,6 +2,7 @@
 
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrConfLeitor.h"
+#include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
@@ -14,6 +15,7 @@ void ligarComandos(TFrMenu &menu)
 {
     // Each screen joins here as it becomes part of the application.
     menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
+    menu.definirComando(QStringLiteral("CadClientes"), [] { telas().mostrar<TFrListaPessoas>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
