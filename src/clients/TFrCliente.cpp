@@ -7,6 +7,7 @@
 #include "common/cadastro/Maiusculas.h"
 #include "common/cadastro/Referencias.h"
 #include "common/cadastro/TFrPesquisa.h"
+#include "common/report/FonteLinhas.h"
 #include "common/report/Report.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -692,8 +693,7 @@ void TFrCliente::BuVisualizarClick()
         report::Report r;
         montarRelatorioCliente(r, l);
         report::ConfiguraRelatorio(r);
-        const auto fonte = fonteRelatorioCliente(l);
-        r.preview(*fonte, this);
+        r.preview(FonteLinhas(l), this);
     } catch (const ErroBanco &e) {
         MsgErro(e.mensagem());
     }

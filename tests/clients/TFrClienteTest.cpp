@@ -5,6 +5,7 @@
 #include "clients/RelatorioCliente.h"
 #include "clients/TFrCliente.h"
 #include "common/cadastro/TFrPesquisa.h"
+#include "common/report/FonteLinhas.h"
 #include "common/report/PreviewWindow.h"
 
 #include <QComboBox>
@@ -325,7 +326,7 @@ TEST_F(ClienteTeste, InformacoesDoClienteReport)
     montarRelatorioCliente(r, l);
     report::ConfiguraRelatorio(r);
     const QString arquivo = app().pasta() + u"/cliente.pdf"_s;
-    ASSERT_TRUE(r.savePdf(*fonteRelatorioCliente(l), arquivo));
+    ASSERT_TRUE(r.savePdf(FonteLinhas(l), arquivo));
     const QString texto = pdf::texto(arquivo);
     for (const char *esperado : {"Informações do Cliente", "Maria Informada", "Código:", "21", "111.444.777-35",
                                  "Campinas", "R$ 3.500,75", "Referência 2:", "João Ref", "Obs.:",
