@@ -434,8 +434,11 @@ void TFrConfig::BuOkClick()
                      {QStringLiteral("UsuarioPodeAlterarJuro"), marca(CkUsuarioPodeAlterarJuro)}});
         dm.AtualizarVariaveisJuro();
         // AtualizarOperador: every cheque with an operator takes the new one.
-        bd.executar(QStringLiteral(" update cheque set Operador = :jr1  where Operador <> :jr2 "),
-                    {{QStringLiteral("jr1"), dm.JuroOperador}, {QStringLiteral("jr2"), dm.JuroOperador}});
+        // With no operation chosen (a new installation's empty column) the
+        // cheques keep theirs instead of all dropping to 0.
+        if (dm.JuroOperador == 1 || dm.JuroOperador == -1)
+            bd.executar(QStringLiteral(" update cheque set Operador = :jr1  where Operador <> :jr2 "),
+                        {{QStringLiteral("jr1"), dm.JuroOperador}, {QStringLiteral("jr2"), dm.JuroOperador}});
         tr.confirmar();
     } catch (const ErroBanco &e) {
         try {

@@ -151,6 +151,23 @@ TEST_F(Configuracao, SwitchingTheOperationRewritesTheOperatorOfTheCheques)
     EXPECT_EQ(operadores(), (QList<qint64>{-1, 99, -1, -1})) << "a cheque without an operator keeps none";
 }
 
+TEST_F(Configuracao, SavingWithNoOperationChosenKeepsTheCheques)
+{
+    // a new installation: Config.JuroOperador is empty
+    ASSERT_TRUE(config("JuroOperador").ehNulo());
+    cheque(1);
+    cheque(-1);
+    criarMenu();
+    configurar([&](TFrConfig &fr) {
+        EXPECT_EQ(fr.CbJuroOperador->currentIndex(), -1);
+        fr.EdNome->setText("Loja Nova");
+        roteiro->responder(true, "Confirma a alteração?");
+        fr.BuOkClick();
+    });
+    EXPECT_EQ(config("nome").texto(), "Loja Nova");
+    EXPECT_EQ(operadores(), (QList<qint64>{1, -1})) << "nothing turns the cheques' operator to 0";
+}
+
 TEST_F(Configuracao, AnUnsupportedPictureIsRefusedAndNothingIsStored)
 {
     const QString png = imagem("logo.png", "PNG");
