@@ -1,0 +1,362 @@
+#include "cheques/LancamentoCheque.h"
+
+#include "common/values/DataHora.h"
+#include "data/TDM.h"
+
+namespace keva::lancamento {
+
+namespace {
+
+const QString sqlChave = QStringLiteral(
+    " Trim(Banco) = :Banco AND Trim(Agencia) = :Agencia AND Trim(Conta) = :Conta ");
+
+Parametros chave(const QString &banco, const QString &agencia, const QString &conta)
+{
+    return Parametros()
+        .set(QStringLiteral("Banco"), banco.trimmed())
+        .set(QStringLiteral("Agencia"), agencia.trimmed())
+        .set(QStringLiteral("Conta"), conta.trimmed());
+}
+
+// An empty text is stored as null, as an empty field always was.
+Valor texto(const QString &s)
+{
+    return s.isEmpty() ? Valor() : Valor(s);
+}
+
+template <class T> Valor opcional(const std::optional<T> &v)
+{
+    return v ? Valor(*v) : Valor();
+}
+
+std::optional<int> inteiroOpcional(const Valor &v)
+{
+    if (v.ehNulo())
+        return std::nullopt;
+    return int(v.inteiro());
+}
+
+std::optional<qint64> codigoOpcional(const Valor &v)
+{
+    if (v.ehNulo())
+        return std::nullopt;
+    return qint64(v.inteiro());
+}
+
+ChequeRecebido deLinha(const Linhas &l, int i)
+{
+    auto campo = [&](const char *nome) -> const Valor & { return l.valor(i, QLatin1String(nome)); };
+    ChequeRecebido c;
+    c.id = campo("ID").inteiro();
+    c.codCli = codigoOpcional(campo("COD_CLI"));
+    c.banco = campo("Banco").texto().trimmed();
+    c.agencia = campo("Agencia").texto().trimmed();
+    c.conta = campo("Conta").texto().trimmed();
+    c.numero = campo("Cheque").texto().trimmed();
+    if (!campo("Valor").ehNulo())
+        c.valor = campo("Valor").dinheiro();
+    c.codSit = int(campo("cod_sit").inteiro());
+    c.codOri = inteiroOpcional(campo("COD_ORI"));
+    c.nome = campo("Nome").texto();
+    c.cpf = campo("CPF").texto();
+    c.cnpj = campo("CNPJ").texto();
+    c.emissao = campo("Emissao").data();
+    c.vencimento = campo("Vencimento").data();
+    c.proximaCobranca = campo("ProximaCobranca").data();
+    c.destino = campo("Destino").texto();
+    c.observacao = campo("Observacao").texto();
+    c.contrato = campo("Contrato").texto();
+    c.percJuro = campo("percJuro").dinheiro();
+    c.percMulta = campo("PercMulta").dinheiro();
+    c.valorTaxa = campo("ValorTaxa").dinheiro();
+    c.operador = int(campo("Operador").inteiro());
+    c.valorJuro = campo("ValorJuro").dinheiro();
+    c.valorMulta = campo("ValorMulta").dinheiro();
+    c.valorFinal = campo("ValorFinal").dinheiro();
+    c.codUsu = codigoOpcional(campo("COD_USU"));
+    c.fcmc7 = campo("FCMC7").texto();
+    c.fcomp = campo("FComp").texto();
+    c.ftipificacao = campo("FTipificacao").texto();
+    c.fdvcct = campo("FDvCCT").texto();
+    c.fdvbcoag = campo("FDvBcoAg").texto();
+    c.fdvcmc7 = campo("FDvCMC7").texto();
+    c.dtCadastro = campo("DT_CADASTRO").dataHora();
+    c.dtAlteracao = campo("DT_ALTERACAO").dataHora();
+    return c;
+}
+
+std::optional<ChequeRecebido> primeiro(const Linhas &l)
+{
+    if (l.vazia())
+        return std::nullopt;
+    return deLinha(l, 0);
+}
+
+// The columns an edit may change, with their values.
+Parametros valoresEditaveis(const ChequeRecebido &c)
+{
+    return Parametros()
+        .set(QStringLiteral("Valor"), opcional(c.valor))
+        .set(QStringLiteral("CodSit"), c.codSit)
+        .set(QStringLiteral("CodOri"), opcional(c.codOri))
+        .set(QStringLiteral("Nome"), texto(c.nome))
+        .set(QStringLiteral("CPF"), texto(c.cpf))
+        .set(QStringLiteral("CNPJ"), texto(c.cnpj))
+        .set(QStringLiteral("Emissao"), c.emissao)
+        .set(QStringLiteral("Vencimento"), c.vencimento)
+        .set(QStringLiteral("ProximaCobranca"), c.proximaCobranca)
+        .set(QStringLiteral("Destino"), texto(c.destino))
+        .set(QStringLiteral("Observacao"), texto(c.observacao))
+        .set(QStringLiteral("Contrato"), texto(c.contrato))
+        .set(QStringLiteral("PercJuro"), c.percJuro)
+        .set(QStringLiteral("PercMulta"), c.percMulta)
+        .set(QStringLiteral("ValorTaxa"), c.valorTaxa)
+        .set(QStringLiteral("Operador"), c.operador)
+        .set(QStringLiteral("ValorJuro"), c.valorJuro)
+        .set(QStringLiteral("ValorMulta"), c.valorMulta)
+        .set(QStringLiteral("ValorFinal"), c.valorFinal)
+        .set(QStringLiteral("FCMC7"), texto(c.fcmc7))
+        .set(QStringLiteral("FComp"), texto(c.fcomp))
+        .set(QStringLiteral("FTipificacao"), texto(c.ftipificacao))
+        .set(QStringLiteral("FDvCCT"), texto(c.fdvcct))
+        .set(QStringLiteral("FDvBcoAg"), texto(c.fdvbcoag))
+        .set(QStringLiteral("FDvCMC7"), texto(c.fdvcmc7));
+}
+
+} // namespace
+
+EncargosCheque ChequeRecebido::encargos() const
+{
+    EncargosCheque e;
+    e.valor = valor.value_or(Money());
+    e.emissao = emissao;
+    e.vencimento = vencimento;
+    e.percJuro = percJuro;
+    e.percMulta = percMulta;
+    e.valorTaxa = valorTaxa;
+    e.operador = operador;
+    e.valorJuro = valorJuro;
+    e.valorMulta = valorMulta;
+    e.valorFinal = valorFinal;
+    return e;
+}
+
+void ChequeRecebido::definirEncargos(const EncargosCheque &e)
+{
+    percJuro = e.percJuro;
+    percMulta = e.percMulta;
+    valorTaxa = e.valorTaxa;
+    valorJuro = e.valorJuro;
+    valorMulta = e.valorMulta;
+    valorFinal = e.valorFinal;
+}
+
+std::optional<ChequeRecebido> lerChequePorId(BancoDados &bd, qint64 id)
+{
+    return primeiro(bd.consultar(QStringLiteral("SELECT * FROM Cheque WHERE Cheque.ID = :Id"),
+                                 {{QStringLiteral("Id"), id}}));
+}
+
+std::optional<ChequeRecebido> lerChequePorChave(BancoDados &bd, const QString &banco, const QString &agencia,
+                                                const QString &conta, const QString &numero)
+{
+    return primeiro(bd.consultar(QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE") + sqlChave
+                                     + QStringLiteral("AND Trim(Cheque) = :Numero ORDER BY ID"),
+                                 chave(banco, agencia, conta).set(QStringLiteral("Numero"), numero.trimmed())));
+}
+
+std::optional<ChequeRecebido> ultimoChequeDaConta(BancoDados &bd, const QString &banco, const QString &agencia,
+                                                  const QString &conta)
+{
+    bool ok = false;
+    const qint64 numeroBanco = banco.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return primeiro(bd.consultar(
+        QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Trim(Agencia) = :Agencia "
+                       "AND Trim(Conta) = :Conta ORDER BY ID DESC"),
+        Parametros()
+            .set(QStringLiteral("B1"), numeroBanco)
+            .set(QStringLiteral("Agencia"), agencia.trimmed())
+            .set(QStringLiteral("Conta"), conta.trimmed())));
+}
+
+ChequesDaConta contarChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia,
+                                    const QString &conta)
+{
+    const Linhas l = bd.consultar(
+        QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave,
+        chave(banco, agencia, conta));
+    return {int(l.valor(0, 0).inteiro()), l.valor(0, 1).inteiro() > 0};
+}
+
+std::optional<Banco> buscarBanco(BancoDados &bd, const QString &codigoDigitado)
+{
+    bool ok = false;
+    const qint64 numero = codigoDigitado.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const Linhas l = bd.consultar(QStringLiteral("SELECT TOP 1 DESC_BAN, COD_BAN FROM BANCO WHERE Int(COD_BAN) = :Cod "
+                                                 "ORDER BY COD_BAN"),
+                                  {{QStringLiteral("Cod"), numero}});
+    if (l.vazia())
+        return std::nullopt;
+    return Banco{l.valor(0, 1).texto().trimmed(), l.valor(0, 0).texto().trimmed()};
+}
+
+std::optional<ClienteCheque> lerCliente(BancoDados &bd, qint64 codigo)
+{
+    const Linhas l = bd.consultar(QStringLiteral("Select cod_cli, nome, CPF_CLI from cliente where Cod_cli = :CodCli"),
+                                  {{QStringLiteral("CodCli"), codigo}});
+    if (l.vazia())
+        return std::nullopt;
+    return ClienteCheque{l.valor(0, 0).inteiro(), l.valor(0, 1).texto(), l.valor(0, 2).texto()};
+}
+
+std::optional<ContaCheque> ultimaContaDoCliente(BancoDados &bd, qint64 codCli)
+{
+    const Linhas l = bd.consultar(
+        QStringLiteral("Select TOP 1 Banco, Agencia, Conta from cheque where cod_cli = :CodCli order by id desc"),
+        {{QStringLiteral("CodCli"), codCli}});
+    if (l.vazia())
+        return std::nullopt;
+    return ContaCheque{l.valor(0, 0).texto().trimmed(), l.valor(0, 1).texto().trimmed(),
+                       l.valor(0, 2).texto().trimmed()};
+}
+
+Linhas chequesDoCliente(BancoDados &bd, qint64 codCli)
+{
+    return bd.consultar(QStringLiteral("SELECT * FROM CHEQUE WHERE COD_CLI = :CodCli "
+                                       "ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC"),
+                        {{QStringLiteral("CodCli"), codCli}});
+}
+
+Linhas chequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta)
+{
+    return bd.consultar(QStringLiteral("SELECT * FROM CHEQUE WHERE") + sqlChave
+                            + QStringLiteral("ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC"),
+                        chave(banco, agencia, conta));
+}
+
+Linhas totaisPorSituacao(BancoDados &bd, qint64 codCli)
+{
+    return bd.consultar(QStringLiteral("SELECT S.COD_SIT, S.DESC_SIT, Count(C.ID) AS NCheques, Sum(C.Valor) AS Valores "
+                                       "FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+                                       "WHERE C.COD_CLI = :CodCli GROUP BY S.COD_SIT, S.DESC_SIT ORDER BY S.DESC_SIT"),
+                        {{QStringLiteral("CodCli"), codCli}});
+}
+
+Linhas chequesCadastradosNoDia(BancoDados &bd, qint64 codCli, QDate dia)
+{
+    // the registration moment falls on the day: a range, so the time part counts
+    return bd.consultar(QStringLiteral("SELECT * FROM Cheque WHERE COD_CLI = :CodCli "
+                                       "AND DT_CADASTRO >= :Dia AND DT_CADASTRO < :DiaSeguinte "
+                                       "ORDER BY Vencimento, Cheque"),
+                        Parametros()
+                            .set(QStringLiteral("CodCli"), codCli)
+                            .set(QStringLiteral("Dia"), dia)
+                            .set(QStringLiteral("DiaSeguinte"), dia.addDays(1)));
+}
+
+Money getLimiteCliente(BancoDados &bd, qint64 codCli)
+{
+    return bd.escalar(QStringLiteral(" SELECT LIMITE FROM Cliente WHERE cod_cli = :CodCli "),
+                      {{QStringLiteral("CodCli"), codCli}})
+        .dinheiro();
+}
+
+Money getLimiteUsado(BancoDados &bd, qint64 codCli)
+{
+    return bd.escalar(QStringLiteral("SELECT Sum(C.Valor) FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+                                     "WHERE C.COD_CLI = :CodCli AND S.IN_LIMITE = 1"),
+                      {{QStringLiteral("CodCli"), codCli}})
+        .dinheiro();
+}
+
+bool salvarLimite(BancoDados &bd, qint64 codCli, Money limite)
+{
+    return bd.executar(QStringLiteral("UPDATE Cliente SET LIMITE = :Limite WHERE cod_cli = :CodCli"),
+                       Parametros().set(QStringLiteral("Limite"), limite).set(QStringLiteral("CodCli"), codCli))
+        > 0;
+}
+
+bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor)
+{
+    const Money limite = getLimiteCliente(bd, codCli);
+    if (limite <= Money())
+        return true;
+    const Money saldo = limite - getLimiteUsado(bd, codCli);
+    return valor <= saldo && saldo > Money();
+}
+
+bool gravarNovo(BancoDados &bd, ChequeRecebido &c)
+{
+    Transacao t(bd);
+    if (lerChequePorChave(bd, c.banco, c.agencia, c.conta, c.numero))
+        return false;
+    Parametros p = valoresEditaveis(c);
+    p.set(QStringLiteral("CodCli"), opcional(c.codCli))
+        .set(QStringLiteral("Banco"), c.banco.trimmed())
+        .set(QStringLiteral("Agencia"), c.agencia.trimmed())
+        .set(QStringLiteral("Conta"), c.conta.trimmed())
+        .set(QStringLiteral("Numero"), c.numero.trimmed())
+        .set(QStringLiteral("CodUsu"), opcional(c.codUsu));
+    bd.executar(QStringLiteral(
+                    "INSERT INTO Cheque (COD_CLI, Banco, Agencia, Conta, Cheque, Valor, cod_sit, COD_ORI, Nome, CPF, CNPJ, "
+                    "Emissao, Vencimento, ProximaCobranca, Destino, Observacao, Contrato, percJuro, PercMulta, ValorTaxa, "
+                    "Operador, ValorJuro, ValorMulta, ValorFinal, COD_USU, FCMC7, FComp, FTipificacao, FDvCCT, FDvBcoAg, "
+                    "FDvCMC7) VALUES (:CodCli, :Banco, :Agencia, :Conta, :Numero, :Valor, :CodSit, :CodOri, :Nome, :CPF, "
+                    ":CNPJ, :Emissao, :Vencimento, :ProximaCobranca, :Destino, :Observacao, :Contrato, :PercJuro, "
+                    ":PercMulta, :ValorTaxa, :Operador, :ValorJuro, :ValorMulta, :ValorFinal, :CodUsu, :FCMC7, :FComp, "
+                    ":FTipificacao, :FDvCCT, :FDvBcoAg, :FDvCMC7)"),
+                p);
+    const qint64 id = bd.ultimoIdInserido();
+    t.confirmar();
+    c.id = id;
+    return true;
+}
+
+ResultadoAlteracao gravarAlteracao(TDM &dm, ChequeRecebido &c, const ChequeAberto &aberto, const QDateTime &momento)
+{
+    const QDateTime quando = momento.isValid() ? momento : agora();
+    BancoDados &bd = dm.bd();
+    Transacao t(bd);
+    Parametros p = valoresEditaveis(c);
+    p.set(QStringLiteral("DtAlteracao"), quando).set(QStringLiteral("Id"), c.id);
+    const int linhas = bd.executar(
+        QStringLiteral("UPDATE Cheque SET Valor = :Valor, cod_sit = :CodSit, COD_ORI = :CodOri, Nome = :Nome, CPF = :CPF, "
+                       "CNPJ = :CNPJ, Emissao = :Emissao, Vencimento = :Vencimento, ProximaCobranca = :ProximaCobranca, "
+                       "Destino = :Destino, Observacao = :Observacao, Contrato = :Contrato, percJuro = :PercJuro, "
+                       "PercMulta = :PercMulta, ValorTaxa = :ValorTaxa, Operador = :Operador, ValorJuro = :ValorJuro, "
+                       "ValorMulta = :ValorMulta, ValorFinal = :ValorFinal, FCMC7 = :FCMC7, FComp = :FComp, "
+                       "FTipificacao = :FTipificacao, FDvCCT = :FDvCCT, FDvBcoAg = :FDvBcoAg, FDvCMC7 = :FDvCMC7, "
+                       "DT_ALTERACAO = :DtAlteracao WHERE ID = :Id"),
+        p);
+    ResultadoAlteracao r;
+    if (linhas == 0)
+        return r;
+    r.operacao = registrarHistorico(dm, aberto, ChequeGravado{c.id, c.codSit, c.destino, c.codOri}, quando);
+    t.confirmar();
+    c.dtAlteracao = quando;
+    r.gravou = true;
+    return r;
+}
+
+void excluirCheque(BancoDados &bd, qint64 id)
+{
+    bd.executar(QStringLiteral("DELETE FROM Cheque WHERE ID = :Id"), {{QStringLiteral("Id"), id}});
+}
+
+qint64 cadastrarCorrentista(BancoDados &bd, qint64 idCheque, const QString &nome)
+{
+    Transacao t(bd);
+    const qint64 codigo = bd.escalar(QStringLiteral("select max( cod_cli ) as codigo from cliente")).inteiro() + 1;
+    bd.executar(QStringLiteral("INSERT INTO Cliente (COD_CLI, nome) VALUES (:CodCli, :Nome)"),
+                Parametros().set(QStringLiteral("CodCli"), codigo).set(QStringLiteral("Nome"), nome.trimmed()));
+    bd.executar(QStringLiteral(" UPDATE CHEQUE SET COD_CLI = :CodCli WHERE ID = :Id"),
+                Parametros().set(QStringLiteral("CodCli"), codigo).set(QStringLiteral("Id"), idCheque));
+    t.confirmar();
+    return codigo;
+}
+
+} // namespace keva::lancamento
