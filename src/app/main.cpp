@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     ganchos.encerrar = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
     TFrMenu menu(ganchos);
     ligarComandos(menu);
-    menu.show();
+    menu.showMaximized();
     const int r = app.exec();
     definirDM(nullptr);
     return r;

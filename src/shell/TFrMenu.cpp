@@ -341,11 +341,11 @@ void TFrMenu::montarMenuAplicacao()
 
     botaoAplicacao_ = new QToolButton;
     botaoAplicacao_->setObjectName(QStringLiteral("BotaoAplicacao"));
-    botaoAplicacao_->setText(QStringLiteral("KEVA"));
+    botaoAplicacao_->setText(QStringLiteral("K"));
     botaoAplicacao_->setToolTip(QStringLiteral("Menu do sistema"));
-    botaoAplicacao_->setFixedSize(30, 30);
+    botaoAplicacao_->setFixedSize(24, 24);
     botaoAplicacao_->setStyleSheet(QStringLiteral(
-        "QToolButton { border-radius: 15px; font-size: 8pt; background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #5b8fd6, stop:1 #1f4f99);"
+        "QToolButton { border-radius: 12px; font-size: 10pt; background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #5b8fd6, stop:1 #1f4f99);"
         " color: white; font-weight: bold; } QToolButton::menu-indicator { image: none; }"));
     botaoAplicacao_->setMenu(menuAplicacao_);
     botaoAplicacao_->setPopupMode(QToolButton::InstantPopup);
