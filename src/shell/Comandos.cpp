@@ -1,7 +1,9 @@
 #include "shell/Comandos.h"
 
 #include "cheques/TFrCadSituacao.h"
+#include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "reports/TFrRelClientes.h"
@@ -16,6 +18,21 @@ void ligarComandos(TFrMenu &menu)
     // Each screen joins here as it becomes part of the application.
     menu.definirComando(QStringLiteral("AcConfLeitora"), [] { telas().mostrar<TFrConfLeitor>(); });
     menu.definirComando(QStringLiteral("CadClientes"), [] { telas().mostrar<TFrListaPessoas>(); });
+    menu.definirComando(QStringLiteral("CadCheques"), [&menu] {
+        auto &fr = telas().tela<TFrCheque>();
+        fr.QuemChamou = QStringLiteral("Menu");
+        fr.Tag = 0;
+        telas().mostrar(fr);
+        menu.listaChequeDia();
+    });
+    // the "Cheques" button of the client screen
+    TFrCliente::AbrirCheques = [](qint64 codCli) {
+        auto &fr = telas().tela<TFrCheque>();
+        fr.QuemChamou = QStringLiteral("Cliente");
+        fr.Cliente = QString::number(codCli);
+        fr.Tag = 1;
+        telas().mostrar(fr);
+    };
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
