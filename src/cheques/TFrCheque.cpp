@@ -704,6 +704,11 @@ bool TFrCheque::lerCamposLigados()
     std::optional<Money> valor, juro, multa, taxa, final;
     if (!dinheiro(EdValor, valor, true))
         return false;
+    if (valor && *valor < Money()) {
+        MsgSimples(QStringLiteral("O valor do cheque não pode ser negativo."));
+        irPara(EdValor);
+        return false;
+    }
     if (!EdPercJuro->isReadOnly()) {
         if (!dinheiro(EdPercJuro, juro, false) || !dinheiro(EdPercMulta, multa, false)
             || !dinheiro(EdTaxa, taxa, false) || !dinheiro(EdValorFinal, final, false))
@@ -1164,6 +1169,11 @@ void TFrCheque::EdValorExit()
         const auto m = Money::parse(t);
         if (!m) {
             MsgSimples(QStringLiteral("O valor digitado não é válido: %1").arg(t));
+            irPara(EdValor);
+            return;
+        }
+        if (*m < Money()) {
+            MsgSimples(QStringLiteral("O valor do cheque não pode ser negativo."));
             irPara(EdValor);
             return;
         }

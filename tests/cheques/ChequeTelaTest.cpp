@@ -4,6 +4,7 @@
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrLeitor.h"
 #include "common/cadastro/TFrCadastroGeral.h"
+#include "common/cadastro/TFrPesquisa.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
@@ -449,6 +450,7 @@ TEST_F(TelaCheque, RefusalsKeepTheCursorOnTheFieldAtFault)
         {"Ana", "10/10/2030", "111.111.111-12", "", "10", "CPF inválido", &TFrCheque::EdCPF},
         {"Ana", "10/10/2030", "", "11.222.333/0001-80", "10", "CNPJ inválido", &TFrCheque::EdCNPJ},
         {"Ana", "10/10/2030", "", "", "dez reais", "O valor digitado não é válido: dez reais", &TFrCheque::EdValor},
+        {"Ana", "10/10/2030", "", "", "-5,00", "O valor do cheque não pode ser negativo.", &TFrCheque::EdValor},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem);
@@ -1045,4 +1047,43 @@ TEST_F(TelaCheque, SituationAndOriginRegistersHandTheirCodeToTheOpenCheque)
     numeroCheque(u"000003"_s);
     EXPECT_EQ(tela->cheque().codOri, 2);
     EXPECT_EQ(tela->CbOrigem->currentText(), u"Loja Centro"_s);
+}
+
+TEST_F(TelaCheque, FunctionKeysOpenLookupReaderAndGoBackToTheClient)
+{
+    cliente(21, u"Pelo Nome"_s);
+    dm().ini().escreverTexto(u"Leitor"_s, u"Tipo"_s, u"NAO"_s);
+    roteiro.aoFaltarResposta = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+    aoExibir = [](QDialog &t) {
+        if (auto *p = qobject_cast<TFrPesquisa *>(&t))
+            p->CodRetorno = u"21"_s;
+        return int(QDialog::Accepted);
+    };
+    tela->show();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tela->EdCodCli);
+
+    QTest::keyClick(tela->EdCodCli, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exibidas, QStringList{u"TFrPesquisa"_s});
+    EXPECT_EQ(tela->EdCodCli->text(), u"21"_s);
+    EXPECT_EQ(tela->EdNomeCli->text(), u"Pelo Nome"_s);
+    ASSERT_EQ(QApplication::focusWidget(), tela->EdBanco);
+
+    QTest::keyClick(tela->EdBanco, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exibidas.last(), u"TFrLeitor"_s);
+    // nothing read: the fields stay as they were
+    EXPECT_EQ(tela->estado(), TFrCheque::Estado::Nenhum);
+
+    QTest::keyClicks(tela->EdBanco, u"237"_s);
+    QTest::keyClick(tela->EdBanco, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), tela->EdCodCli);
+    EXPECT_TRUE(tela->EdCodCli->text().isEmpty());
+    EXPECT_TRUE(tela->EdBanco->text().isEmpty());
+    EXPECT_TRUE(roteiro.falhas().isEmpty());
+    tela->hide();
 }
