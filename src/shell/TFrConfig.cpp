@@ -185,9 +185,9 @@ TFrConfig::TFrConfig(QWidget *parent)
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
-    campos_[0] = {EdPercMulta, MascaraPercentual};
-    campos_[1] = {EdPercJuroMes, MascaraPercentual};
-    campos_[2] = {EdValorTaxa, MascaraMoeda};
+    campos_[0] = {EdPercMulta, MascaraPercentual, Money(), true, false};
+    campos_[1] = {EdPercJuroMes, MascaraPercentual, Money(), true, false};
+    campos_[2] = {EdValorTaxa, MascaraMoeda, Money(), true, false};
     foco_ = new EventosFoco(this);
     for (CampoValor &c : campos_) {
         QLineEdit *ed = c.ed;
