@@ -112,6 +112,9 @@ QTableView *novaGrade(QWidget *pai, const char *nome)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setVisible(false);
     g->horizontalHeader()->setStretchLastSection(true);
+    // every title readable: columns at least as wide as their titles
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    g->horizontalHeader()->setDefaultSectionSize(110);
     return g;
 }
 
