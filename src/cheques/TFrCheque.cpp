@@ -1288,49 +1288,34 @@ QString TFrCheque::cnpjNaTela() const
     return textoDocumento(EdCNPJ);
 }
 
-void TFrCheque::EdCPFExit()
+// Leaving CPF or CNPJ: an empty field clears it, a wrong check digit keeps
+// the cursor there, a good number is kept and its returned cheques shown.
+void TFrCheque::documentoExit(QLineEdit *campo, QString &destino, bool (*valido)(const QString &), const QString &erro, bool ehCpf)
 {
     if (estado_ == Estado::Nenhum)
         return;
-    const QString cpf = cpfNaTela();
-    if (cpf.isEmpty()) {
-        reg_.cpf.clear();
+    const QString numero = textoDocumento(campo);
+    if (numero.isEmpty()) {
+        destino.clear();
         return;
     }
-    if (!ValidarCPF(cpf)) {
-        MsgErro(QStringLiteral("CPF inválido"));
-        irPara(EdCPF);
+    if (!valido(numero)) {
+        MsgErro(erro);
+        irPara(campo);
         return;
     }
-    reg_.cpf = cpf;
+    destino = numero;
     try {
-        ListarChequesDevolvidos(QString(), cpf);
+        if (ehCpf) ListarChequesDevolvidos(QString(), numero);
+        else ListarChequesDevolvidos(QString(), QString(), numero);
     } catch (const ErroBanco &e) {
         mostrarErro(e);
     }
 }
 
-void TFrCheque::EdCNPJExit()
-{
-    if (estado_ == Estado::Nenhum)
-        return;
-    const QString cnpj = cnpjNaTela();
-    if (cnpj.isEmpty()) {
-        reg_.cnpj.clear();
-        return;
-    }
-    if (!ValidarCNPJ(cnpj)) {
-        MsgErro(QStringLiteral("CNPJ inválido"));
-        irPara(EdCNPJ);
-        return;
-    }
-    reg_.cnpj = cnpj;
-    try {
-        ListarChequesDevolvidos(QString(), QString(), cnpj);
-    } catch (const ErroBanco &e) {
-        mostrarErro(e);
-    }
-}
+void TFrCheque::EdCPFExit() { documentoExit(EdCPF, reg_.cpf, ValidarCPF, QStringLiteral("CPF inválido"), true); }
+
+void TFrCheque::EdCNPJExit() { documentoExit(EdCNPJ, reg_.cnpj, ValidarCNPJ, QStringLiteral("CNPJ inválido"), false); }
 
 void TFrCheque::CbSituacaoChange()
 {

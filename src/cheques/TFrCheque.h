@@ -176,6 +176,7 @@ private:
     void irParaNumero();
     // The client code on screen as a number above 0; 0 without a client.
     qint64 codigoCliente() const;
+    void documentoExit(QLineEdit *campo, QString &destino, bool (*valido)(const QString &), const QString &erro, bool ehCpf);
     QString cpfNaTela() const;
     QString cnpjNaTela() const;
     void mostrarErro(const ErroBanco &e);
