@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-translations-l10n
   libgl-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev
-  xvfb xauth poppler-utils xdg-utils
+  xvfb xauth poppler-utils xdg-utils fonts-dejavu-core
 )
 
 missing=()
