@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdg-utils fonts-dejavu-core
