@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace keva;
 
@@ -49,6 +50,43 @@ int criarBanco(const QString &pasta)
     return 0;
 }
 
+// What the upgrade asks of the data module, the same for the screen and for
+// --update-database.
+schema::GanchosAtualizacao ganchosDoModulo(TDM &dm, std::function<void(const QString &)> mostrarErro)
+{
+    schema::GanchosAtualizacao g;
+    g.recarregarConfig = [&dm](int) {
+        try {
+            dm.AtualizarVariaveisJuro();
+        } catch (const std::exception &) {
+            // columns of later steps may still be missing
+        }
+    };
+    g.juroOperador = [&dm] { return dm.JuroOperador; };
+    g.mostrarErro = std::move(mostrarErro);
+    return g;
+}
+
+// The installer's other step: brings the database up to date without a
+// screen. Exit status 0 when the upgrade completed.
+int atualizarBanco(const QString &pasta)
+{
+    auto escrever = [](const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); };
+    TDM dm(pasta, {[escrever](const QString &texto, const QString &) { escrever(texto); }, {}});
+    definirDM(&dm);
+    int status = 1;
+    try {
+        if (dm.DataModuleCreate()) {
+            const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false, ganchosDoModulo(dm, escrever));
+            status = r.interrompido ? 1 : 0;
+        }
+    } catch (const ErroBanco &e) {
+        escrever(e.mensagem());
+    }
+    definirDM(nullptr);
+    return status;
+}
+
 void prepararOpcoes(QCommandLineParser &args)
 {
     args.setApplicationDescription(QStringLiteral("Controle de Cheques KEVA"));
@@ -56,6 +94,7 @@ void prepararOpcoes(QCommandLineParser &args)
     args.addVersionOption();
     args.addOption({QStringLiteral("app-dir"), QStringLiteral("Pasta da aplicação (banco de dados e ArqIni.ini)."), QStringLiteral("pasta")});
     args.addOption({QStringLiteral("create-database"), QStringLiteral("Cria o banco de dados de uma nova instalação na pasta da aplicação e termina.")});
+    args.addOption({QStringLiteral("update-database"), QStringLiteral("Atualiza a estrutura do banco de dados da pasta da aplicação e termina.")});
 }
 
 void identificar()
@@ -69,15 +108,18 @@ void identificar()
 
 int main(int argc, char **argv)
 {
-    // Creating the database is the installer's step: it needs no screen.
+    // Creating and upgrading the database are the installer's steps: they
+    // need no screen.
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--create-database") == 0 || qstrcmp(argv[i], "-create-database") == 0) {
+        const bool criar = qstrcmp(argv[i], "--create-database") == 0 || qstrcmp(argv[i], "-create-database") == 0;
+        const bool atualizar = qstrcmp(argv[i], "--update-database") == 0 || qstrcmp(argv[i], "-update-database") == 0;
+        if (criar || atualizar) {
             QCoreApplication app(argc, argv);
             identificar();
             QCommandLineParser args;
             prepararOpcoes(args);
             args.process(app);
-            return criarBanco(pastaDaAplicacao(args));
+            return criar ? criarBanco(pastaDaAplicacao(args)) : atualizarBanco(pastaDaAplicacao(args));
         }
     }
 
@@ -103,17 +145,7 @@ int main(int argc, char **argv)
 
     TFrMenu::Ganchos ganchos;
     ganchos.atualizarBd = [&dm](bool forcar) {
-        schema::GanchosAtualizacao g;
-        g.recarregarConfig = [&dm](int) {
-            try {
-                dm.AtualizarVariaveisJuro();
-            } catch (const std::exception &) {
-                // columns of later steps may still be missing
-            }
-        };
-        g.juroOperador = [&dm] { return dm.JuroOperador; };
-        g.mostrarErro = [](const QString &m) { MsgErro(m); };
-        schema::AtualizarBd(dm.bd(), dm.ini(), forcar, g);
+        schema::AtualizarBd(dm.bd(), dm.ini(), forcar, ganchosDoModulo(dm, [](const QString &m) { MsgErro(m); }));
     };
     ganchos.login = [] { return fazerLogin(); };
     ganchos.encerrar = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
