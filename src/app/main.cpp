@@ -1,6 +1,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Traducoes.h"
 #include "data/ConfigBanco.h"
+#include "data/Inspecao.h"
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
@@ -87,6 +88,33 @@ int atualizarBanco(const QString &pasta)
     return status;
 }
 
+QString arquivoBanco(const QString &pasta) { return QDir(pasta).absoluteFilePath(QStringLiteral("Cheques.her")); }
+
+// Inspection with this program's text rules; the file is opened read-only.
+int consultar(const QString &pasta, const QString &consulta)
+{
+    try {
+        const QByteArray saida = textoInspecao(inspecionar(arquivoBanco(pasta), senhaBancoDados(), consulta)).toUtf8();
+        std::fwrite(saida.constData(), 1, size_t(saida.size()), stdout);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int verificar(const QString &pasta)
+{
+    try {
+        const QStringList linhas = verificarIntegridade(arquivoBanco(pasta), senhaBancoDados());
+        for (const auto &l : linhas) std::printf("%s\n", qPrintable(l));
+        return linhas == QStringList{QStringLiteral("ok")} ? 0 : 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 void prepararOpcoes(QCommandLineParser &args)
 {
     args.setApplicationDescription(QStringLiteral("Controle de Cheques KEVA"));
@@ -95,6 +123,11 @@ void prepararOpcoes(QCommandLineParser &args)
     args.addOption({QStringLiteral("app-dir"), QStringLiteral("Pasta da aplicação (banco de dados e ArqIni.ini)."), QStringLiteral("pasta")});
     args.addOption({QStringLiteral("create-database"), QStringLiteral("Cria o banco de dados de uma nova instalação na pasta da aplicação e termina.")});
     args.addOption({QStringLiteral("update-database"), QStringLiteral("Atualiza a estrutura do banco de dados da pasta da aplicação e termina.")});
+    args.addOption({QStringLiteral("sql"),
+                    QStringLiteral("Mostra o resultado de uma consulta (SELECT) ao banco de dados, sem alterá-lo, e termina."),
+                    QStringLiteral("consulta")});
+    args.addOption({QStringLiteral("verificar-integridade"),
+                    QStringLiteral("Verifica a integridade do banco de dados com as regras de texto do sistema, sem alterá-lo, e termina.")});
 }
 
 void identificar()
@@ -108,18 +141,24 @@ void identificar()
 
 int main(int argc, char **argv)
 {
-    // Creating and upgrading the database are the installer's steps: they
-    // need no screen.
+    // Creating and upgrading the database (the installer's steps) and
+    // inspecting it need no screen.
     for (int i = 1; i < argc; ++i) {
-        const bool criar = qstrcmp(argv[i], "--create-database") == 0 || qstrcmp(argv[i], "-create-database") == 0;
-        const bool atualizar = qstrcmp(argv[i], "--update-database") == 0 || qstrcmp(argv[i], "-update-database") == 0;
-        if (criar || atualizar) {
+        if (argv[i][0] != '-') continue;
+        const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
+        if (a == "create-database" || a == "update-database" || a == "sql" || a.startsWith("sql=") || a == "verificar-integridade") {
             QCoreApplication app(argc, argv);
             identificar();
             QCommandLineParser args;
             prepararOpcoes(args);
             args.process(app);
-            return criar ? criarBanco(pastaDaAplicacao(args)) : atualizarBanco(pastaDaAplicacao(args));
+            const QString pasta = pastaDaAplicacao(args);
+            if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
+            if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
+            if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
+            if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
+            std::fprintf(stderr, "Opção inválida: %s\n", argv[i]);
+            return 1;
         }
     }
 

@@ -149,7 +149,9 @@ void ligar(sqlite3_stmt *st, int i, const Valor &v)
         break;
     }
     case Valor::Tipo::Texto: {
-        const QByteArray b = v.texto().toUtf8();
+        // One spelling per text: a name typed decomposed is stored as the
+        // precomposed one.
+        const QByteArray b = v.texto().normalized(QString::NormalizationForm_C).toUtf8();
         sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
         break;
     }
@@ -247,7 +249,12 @@ void BancoDados::executarDireto(const QString &sqlMotor)
 int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Linhas *saida)
 {
     if (precisaReabrir_ && profundidade_ == 0) reabrir();
-    const sql::Traduzido t = sql::traduzir(texto);
+    sql::Traduzido t;
+    try {
+        t = sql::traduzir(texto);
+    } catch (const std::runtime_error &e) {
+        throw ErroBanco(QString::fromUtf8(e.what()));
+    }
     const QByteArray b = t.sql.toUtf8();
     Comando c;
     const char *resto = nullptr;
@@ -255,6 +262,10 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
     if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
     if (resto && QByteArray(resto).trimmed().size() > 0)
         throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
+    // Every placeholder the engine sees must be one of ours: any other
+    // would read as null.
+    if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
+        throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
     QHash<QString, int> contagem;
     for (int i = 0; i < t.nomes.size(); ++i) {
         const QString chave = t.nomes[i].toLower();
