@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build, run and test the
 # application. Quick when everything is already present.
+# With --list it only prints the list, one package a line: the package check
+# (scripts/check-packages.sh) reads it from here, so there is one list.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +12,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdg-utils fonts-dejavu-core
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
