@@ -32,6 +32,9 @@ for tool in strace ninja cmake apt-cache dpkg-query ldd; do
   command -v "$tool" >/dev/null || fail "falta o programa $tool (scripts/install-deps.sh instala)."
 done
 
+strace -f -q -o /dev/null true 2>/dev/null ||
+  fail "strace não consegue acompanhar processos nesta máquina (ptrace bloqueado?)."
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # The C locale: what the build needs must not depend on the caller's language.
