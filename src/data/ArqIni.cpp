@@ -286,9 +286,11 @@ void ArqIni::gravar()
         texto += QStringLiteral("\r\n");
     }
     QSaveFile f(caminho_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit()) {
+        carregado_ = false; // the next read shows the file, not the change that failed
         throw ErroArqIni(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                              .arg(caminho_, f.errorString()).toStdString());
+    }
     lido_ = marcaAtual(caminho_);
     carregado_ = true;
 }
