@@ -1,5 +1,6 @@
 #include "data/ArqIni.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimeZone>
 
 #include <sys/stat.h>
 
@@ -35,6 +37,7 @@ constexpr char16_t kWindows1252[32] = {
 // holds it for milliseconds).
 constexpr int kEsperaTravaMs = 5000;
 constexpr int kTravaVelhaMs = 10000;
+constexpr int kTravaVaziaMs = 1000;
 } // namespace
 
 QString ArqIni::decodificarWindows1252(QByteArrayView bytes)
@@ -258,8 +261,16 @@ void ArqIni::alterar(const std::function<void()> &mudanca)
     // pause up to seconds, and a copy waiting that way loses every turn to
     // one that writes often.
     const QDeadlineTimer prazo(kEsperaTravaMs);
-    while (!trava.tryLock(0) && trava.error() == QLockFile::LockFailedError && !prazo.hasExpired())
+    while (!trava.tryLock(0) && trava.error() == QLockFile::LockFailedError && !prazo.hasExpired()) {
+        // A copy killed between creating the lock and writing its process
+        // number into it leaves it empty, and QLockFile would wait the
+        // whole stale time for it; a live copy fills it within microseconds.
+        const QFileInfo vazia(caminho_ + QStringLiteral(".lock"));
+        if (vazia.exists() && vazia.size() == 0 &&
+            vazia.lastModified(QTimeZone::UTC).msecsTo(QDateTime::currentDateTimeUtc()) > kTravaVaziaMs)
+            QFile::remove(vazia.filePath());
         QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
+    }
     if (!trava.isLocked()) {
         if (trava.error() == QLockFile::LockFailedError)
             throw ErroArqIni(QStringLiteral("O arquivo de configuração \"%1\" está sendo gravado por outra estação; tente novamente.")

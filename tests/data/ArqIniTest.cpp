@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,20 @@ TEST(ArqIni, LockOfADeadCopyIsTakenOverAndALiveOneIsWaitedFor)
     ArqIni ini(caminho);
     ini.escreverTexto("Config", "Atualizacao", "108");
     EXPECT_EQ(ArqIni(caminho).lerInteiro("Config", "Atualizacao"), 108);
+
+    // A copy killed between creating the lock and writing its number into
+    // it leaves the lock empty (found by killing the upgrade): taken over
+    // once it is clearly not being written, long before the stale time.
+    {
+        QFile vazia(caminho + ".lock");
+        ASSERT_TRUE(vazia.open(QIODevice::WriteOnly));
+        vazia.close();
+        ASSERT_TRUE(vazia.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(vazia.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
+    }
+    ini.escreverTexto("Config", "Atualizacao", "107");
+    EXPECT_EQ(ArqIni(caminho).lerInteiro("Config", "Atualizacao"), 107);
+    ini.escreverTexto("Config", "Atualizacao", "108");
 
     // A lock held by a live copy for longer than the wait: a clear error,
     // nothing written.
