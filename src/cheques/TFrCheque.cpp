@@ -644,6 +644,16 @@ void TFrCheque::fecharCheque()
     mostrarRegistro();
 }
 
+void TFrCheque::limparCheque()
+{
+    fecharCheque();
+    habilitarBotoes(false, false);
+    for (QLineEdit *e : {EdCheque, EdCorrentista, EdCPF, EdCNPJ, EdVencimento, EdProxCobranca})
+        e->clear();
+    // as on a form just opened
+    EdEmissao->setText(formatarData(hoje()));
+}
+
 void TFrCheque::limparCMC7()
 {
     fcmc7_.clear();
@@ -1453,14 +1463,12 @@ void TFrCheque::gravarAlteracao()
     }
     if (!r.gravou) {
         MsgSimples(QStringLiteral("Este cheque foi excluído por outra estação; a alteração não foi gravada."));
-        fecharCheque();
-        habilitarBotoes(false, false);
+        limparCheque();
         AtualizaGrid();
         irParaNumero();
         return;
     }
-    fecharCheque();
-    habilitarBotoes(false, false);
+    limparCheque();
     atualizarTotaisELimite();
     if (Tag >= 1) {
         AtualizaGrid();
@@ -1512,8 +1520,7 @@ void TFrCheque::gravarNovo()
     atualizarTotaisELimite();
     origemLembrada_ = reg_.codOri.value_or(OrigemPadrao);
     oferecerCadastroCorrentista();
-    fecharCheque();
-    habilitarBotoes(false, false);
+    limparCheque();
     if (Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"))) {
         // the series assistant (Config.UsarAssis) joins here with its own screen
         irParaNumero();
@@ -1574,8 +1581,7 @@ void TFrCheque::BuExcluirClick()
         mostrarErro(e);
         return;
     }
-    fecharCheque();
-    habilitarBotoes(false, false);
+    limparCheque();
     atualizarTotaisELimite();
     irParaNumero();
 }
