@@ -1468,14 +1468,19 @@ void TFrCheque::gravarAlteracao()
         irParaNumero();
         return;
     }
-    limparCheque();
+    fecharCheque();
+    habilitarBotoes(false, false);
     atualizarTotaisELimite();
     if (Tag >= 1) {
+        limparCheque();
         AtualizaGrid();
         accept();
         return;
     }
-    if (ConfirmaLancarMais())
+    // its number, correntista and dates stay in view while the question is asked
+    const bool mais = ConfirmaLancarMais();
+    limparCheque();
+    if (mais)
         irParaNumero();
     else
         irParaCodigo();
@@ -1520,8 +1525,12 @@ void TFrCheque::gravarNovo()
     atualizarTotaisELimite();
     origemLembrada_ = reg_.codOri.value_or(OrigemPadrao);
     oferecerCadastroCorrentista();
+    fecharCheque();
+    habilitarBotoes(false, false);
+    // its number, correntista and dates stay in view while the question is asked
+    const bool mais = Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"));
     limparCheque();
-    if (Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"))) {
+    if (mais) {
         // the series assistant (Config.UsarAssis) joins here with its own screen
         irParaNumero();
     } else if (Tag == 0) {
