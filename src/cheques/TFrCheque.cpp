@@ -644,6 +644,16 @@ void TFrCheque::fecharCheque()
     mostrarRegistro();
 }
 
+void TFrCheque::limparCheque()
+{
+    fecharCheque();
+    habilitarBotoes(false, false);
+    for (QLineEdit *e : {EdCheque, EdCorrentista, EdCPF, EdCNPJ, EdVencimento, EdProxCobranca})
+        e->clear();
+    // as on a form just opened
+    EdEmissao->setText(formatarData(hoje()));
+}
+
 void TFrCheque::limparCMC7()
 {
     fcmc7_.clear();
@@ -1453,8 +1463,7 @@ void TFrCheque::gravarAlteracao()
     }
     if (!r.gravou) {
         MsgSimples(QStringLiteral("Este cheque foi excluído por outra estação; a alteração não foi gravada."));
-        fecharCheque();
-        habilitarBotoes(false, false);
+        limparCheque();
         AtualizaGrid();
         irParaNumero();
         return;
@@ -1463,11 +1472,15 @@ void TFrCheque::gravarAlteracao()
     habilitarBotoes(false, false);
     atualizarTotaisELimite();
     if (Tag >= 1) {
+        limparCheque();
         AtualizaGrid();
         accept();
         return;
     }
-    if (ConfirmaLancarMais())
+    // its number, correntista and dates stay in view while the question is asked
+    const bool mais = ConfirmaLancarMais();
+    limparCheque();
+    if (mais)
         irParaNumero();
     else
         irParaCodigo();
@@ -1514,7 +1527,10 @@ void TFrCheque::gravarNovo()
     oferecerCadastroCorrentista();
     fecharCheque();
     habilitarBotoes(false, false);
-    if (Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"))) {
+    // its number, correntista and dates stay in view while the question is asked
+    const bool mais = Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"));
+    limparCheque();
+    if (mais) {
         // the series assistant (Config.UsarAssis) joins here with its own screen
         irParaNumero();
     } else if (Tag == 0) {
@@ -1574,8 +1590,7 @@ void TFrCheque::BuExcluirClick()
         mostrarErro(e);
         return;
     }
-    fecharCheque();
-    habilitarBotoes(false, false);
+    limparCheque();
     atualizarTotaisELimite();
     irParaNumero();
 }

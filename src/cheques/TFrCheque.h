@@ -152,6 +152,8 @@ private:
     void carregarSituacoes();
     void carregarOrigens();
     void fecharCheque();
+    // After a save or a deletion: nothing of that cheque stays on the form.
+    void limparCheque();
     void limparCMC7();
     void habilitarBotoes(bool ok, bool excluir);
     void mostrarRegistro();

@@ -1,5 +1,6 @@
 #include "shell/TFrMenu.h"
 
+#include "common/report/Desktop.h"
 #include "common/ui/Dialogos.h"
 #include "common/values/DataHora.h"
 #include "common/values/Fabricante.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace keva {
 
@@ -220,6 +222,28 @@ void TFrMenu::executar(QAction *a)
     }
 }
 
+namespace {
+
+// A long caption of a command bar button goes on two lines, broken at the
+// blank (or after the "/") nearest its middle, so that every button of a
+// page fits a 1024-pixel-wide screen without its caption being cut.
+QString legendaEmDuasLinhas(const QString &legenda)
+{
+    if (legenda.size() <= 9 || legenda.contains(QLatin1Char('\n')))
+        return legenda;
+    int melhor = -1;
+    for (int i = 1; i + 1 < legenda.size(); ++i) {
+        const bool quebra = legenda[i] == QLatin1Char(' ') || legenda[i - 1] == QLatin1Char('/');
+        if (quebra && (melhor < 0 || std::abs(i - legenda.size() / 2) < std::abs(melhor - legenda.size() / 2)))
+            melhor = i;
+    }
+    if (melhor < 0)
+        return legenda;
+    return legenda.left(melhor).trimmed() + QLatin1Char('\n') + legenda.mid(melhor).trimmed();
+}
+
+} // namespace
+
 QToolButton *TFrMenu::botaoDe(QAction *a, const QString &legenda, bool grande)
 {
     auto *b = new QToolButton;
@@ -229,11 +253,14 @@ QToolButton *TFrMenu::botaoDe(QAction *a, const QString &legenda, bool grande)
     b->setAutoRaise(true);
     b->setToolButtonStyle(grande ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     b->setIconSize(grande ? QSize(32, 32) : QSize(20, 20));
-    if (!legenda.isEmpty()) {
-        b->setText(legenda);
-        connect(a, &QAction::changed, b, [b, legenda] { b->setText(legenda); });
+    QString texto = legenda.isEmpty() ? a->text() : legenda;
+    if (grande)
+        texto = legendaEmDuasLinhas(texto);
+    if (texto != a->text()) {
+        b->setText(texto);
+        connect(a, &QAction::changed, b, [b, texto] { b->setText(texto); });
     }
-    if (grande) b->setMinimumWidth(72);
+    if (grande) b->setMinimumWidth(64);
     return b;
 }
 
@@ -247,12 +274,13 @@ void TFrMenu::montarBarra()
         auto *l = new QHBoxLayout(g);
         l->setContentsMargins(4, 2, 4, 2);
         l->setSpacing(2);
-        if (extra) l->addWidget(extra);
+        // captions of one and of two lines: the icons stay in one row
+        if (extra) l->addWidget(extra, 0, Qt::AlignTop);
         for (const auto &[nome, legenda] : itens) {
             QAction *a = acao(QString::fromUtf8(nome));
             auto *b = botaoDe(a, legenda ? QString::fromUtf8(legenda) : QString());
             if (a->objectName() == QLatin1String("AcPesJuro")) botaoJuro_ = b;
-            l->addWidget(b);
+            l->addWidget(b, 0, Qt::AlignTop);
         }
         return g;
     };
@@ -278,7 +306,7 @@ void TFrMenu::montarBarra()
             grupo(QString(), {{"AcSair", nullptr}})});
     recuperarBase_ = new QToolButton;
     recuperarBase_->setObjectName(QStringLiteral("BuRecuperarBase"));
-    recuperarBase_->setText(QStringLiteral("Recuperar Base"));
+    recuperarBase_->setText(legendaEmDuasLinhas(QStringLiteral("Recuperar Base")));
     recuperarBase_->setIcon(style()->standardIcon(QStyle::SP_DriveFDIcon));
     recuperarBase_->setIconSize(QSize(32, 32));
     recuperarBase_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -388,7 +416,7 @@ void TFrMenu::montarPainel()
     pagina->setObjectName(QStringLiteral("LinkPagina"));
     pagina->setTextInteractionFlags(Qt::TextBrowserInteraction);
     pagina->setOpenExternalLinks(false);
-    connect(pagina, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(pagina, &QLabel::linkActivated, this, [](const QString &url) { abrirEnderecoOuAvisar(QUrl(url)); });
     pagina->setContentsMargins(6, 4, 6, 6);
     le->addWidget(pagina);
 
@@ -597,7 +625,7 @@ void TFrMenu::AcSobreExecute()
     auto *contato = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(QLatin1String(fabricante::EmailSuporte)));
     contato->setObjectName(QStringLiteral("Contato"));
     contato->setOpenExternalLinks(false);
-    connect(contato, &QLabel::linkActivated, &sobre, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(contato, &QLabel::linkActivated, &sobre, [](const QString &url) { abrirEnderecoOuAvisar(QUrl(url)); });
     l->addWidget(contato);
     auto *botoes = new QDialogButtonBox;
     auto *fechar = botoes->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
@@ -606,7 +634,7 @@ void TFrMenu::AcSobreExecute()
     sobre.exec();
 }
 
-void TFrMenu::AcAjudaExecute() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(fabricante::Ajuda))); }
+void TFrMenu::AcAjudaExecute() { abrirEnderecoOuAvisar(QUrl(QString::fromLatin1(fabricante::Ajuda))); }
 
 void TFrMenu::AcAtualizaSistemaExecute()
 {

@@ -10,6 +10,7 @@
 #include "common/values/DataHora.h"
 #include "common/values/Rotinas.h"
 #include "../support/BancoApp.h"
+#include "../common/TitulosTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -745,6 +746,127 @@ TEST_F(TelaCheque, DeleteAskedAndRefusedWhileTheCashIsClosed)
     dm().CHEA_USU = false;
     chave(u"001"_s, u"1234"_s, u"55555"_s, u"000001"_s);
     EXPECT_FALSE(tela->BuOK->isEnabled());
+}
+
+TEST_F(TelaCheque, NothingOfASavedOrDeletedChequeStaysOnTheForm)
+{
+    cliente(4, u"Cliente Quatro"_s, u"52998224725"_s);
+    const QString dataAntiga = u"02/01/2025"_s;
+    const QString hojeTexto = formatarData(hoje());
+    // Opens the cheque of the key, fills every field of it, then ends it the
+    // way the case says.
+    struct Caso {
+        const char *nome;
+        const char *modo;
+        int tag;
+        std::function<void(DialogosRoteiro &, TFrCheque &)> terminar;
+        QLineEdit *TFrCheque::*cursor;
+    };
+    const Caso casos[] = {
+        {"deleted", "Menu", 0,
+         [](DialogosRoteiro &r, TFrCheque &t) {
+             r.responder(true, u"Confirma a exclusão do registro?"_s);
+             t.BuExcluirClick();
+         },
+         &TFrCheque::EdCheque},
+        {"edited, no more", "Menu", 0,
+         [](DialogosRoteiro &r, TFrCheque &t) {
+             r.responder(true, u"Confirma a alteração?"_s);
+             r.responder(false, u"Lançar mais títulos para esse cliente?"_s);
+             t.BuOKClick();
+         },
+         &TFrCheque::EdCodCli},
+        {"edited, more", "Menu", 0,
+         [](DialogosRoteiro &r, TFrCheque &t) {
+             r.responder(true, u"Confirma a alteração?"_s);
+             r.responder(true, u"Lançar mais títulos para esse cliente?"_s);
+             t.BuOKClick();
+         },
+         &TFrCheque::EdCheque},
+        {"new, no more", "Menu", 0,
+         [](DialogosRoteiro &r, TFrCheque &t) {
+             r.responder(false, textoMaisCheques);
+             t.BuOKClick();
+         },
+         &TFrCheque::EdCodCli},
+        {"new from the client screen, no more", "Cliente", 1,
+         [](DialogosRoteiro &r, TFrCheque &t) {
+             r.responder(false, textoMaisCheques);
+             t.BuOKClick();
+         },
+         &TFrCheque::EdBanco},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        bd().executar(u"DELETE FROM Cheque"_s);
+        Dados d;
+        d.codCli = 4;
+        d.cpf = cpfValido;
+        d.cnpj = cnpjValido;
+        d.destino = u"Banco"_s;
+        const bool novo = QByteArray(c.nome).startsWith("new");
+        if (!novo)
+            chequeGravado(d);
+        else
+            chequeGravado([&] { Dados o = d; o.numero = u"000099"_s; return o; }()); // the client's usual account
+        tela->QuemChamou = QString::fromLatin1(c.modo);
+        tela->Cliente = u"4"_s;
+        tela->Tag = c.tag;
+        tela->show();
+        if (tela->QuemChamou == u"Menu"_s)
+            codigo(u"4"_s);
+        tela->EdBancoEnter();
+        tela->EdBancoExit();
+        numeroCheque(d.numero);
+        ASSERT_EQ(tela->estado(), novo ? TFrCheque::Estado::Novo : TFrCheque::Estado::Editando);
+        valorEVencimento(u"150,00"_s);
+        tela->EdEmissao->setText(dataAntiga);
+        tela->EdCorrentista->setText(u"Correntista Antigo"_s);
+        tela->EdCPF->setText(cpfValido);
+        tela->EdCNPJ->setText(cnpjValido);
+        tela->EdDestino->setText(u"Banco"_s);
+        tela->EdObservacao->setText(u"obs"_s);
+
+        c.terminar(roteiro, *tela);
+        EXPECT_TRUE(roteiro.falhas().isEmpty()) << roteiro.falhas().join(u'\n').toStdString();
+        EXPECT_EQ(tela->estado(), TFrCheque::Estado::Nenhum);
+        EXPECT_EQ(tela->focusWidget(), tela.get()->*c.cursor);
+        EXPECT_TRUE(tela->EdCheque->text().isEmpty());
+        EXPECT_TRUE(tela->EdValor->text().isEmpty());
+        EXPECT_TRUE(tela->EdCorrentista->text().isEmpty());
+        EXPECT_TRUE(SomenteDigitos(tela->EdCPF->text()).isEmpty()) << tela->EdCPF->text().toStdString();
+        EXPECT_TRUE(SomenteDigitos(tela->EdCNPJ->text()).isEmpty()) << tela->EdCNPJ->text().toStdString();
+        EXPECT_TRUE(SomenteDigitos(tela->EdVencimento->text()).isEmpty()) << tela->EdVencimento->text().toStdString();
+        EXPECT_TRUE(SomenteDigitos(tela->EdProxCobranca->text()).isEmpty());
+        EXPECT_EQ(tela->EdEmissao->text(), hojeTexto);
+        EXPECT_TRUE(tela->EdDestino->text().isEmpty());
+        EXPECT_TRUE(tela->EdObservacao->text().isEmpty());
+        EXPECT_FALSE(tela->BuOK->isEnabled());
+        EXPECT_FALSE(tela->BuExcluir->isEnabled());
+        tela->hide();
+        roteiro.limpar();
+    }
+}
+
+TEST_F(TelaCheque, ListTitlesAreNeverCut)
+{
+    cliente(5, u"Cliente Cinco"_s);
+    Dados d;
+    d.codCli = 5;
+    chequeGravado(d);
+    dm().UsarCobranca = true;
+    bd().executar(u"UPDATE Config SET UsarCobranca = 1"_s);
+    tela->QuemChamou = u"Cliente"_s;
+    tela->Cliente = u"5"_s;
+    tela->Tag = 1;
+    tela->show();
+    ASSERT_GT(tela->quantidadeCheques(), 0);
+    for (QTableView *g : {tela->GrCheques, tela->GrSituacao, tela->GrJuroHoje}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        g->selectRow(0);
+        EXPECT_EQ(titulosCortados(g->horizontalHeader()), QStringList());
+    }
+    tela->hide();
 }
 
 // ---- panels, limit, returned cheques ----

@@ -4,6 +4,9 @@
 #include "ModalTeste.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -200,4 +203,76 @@ TEST(DialogosQt, RealMessageShowsTextCaptionAndIcon)
     EXPECT_EQ(texto, u"Não Encontrou!"_s);
     EXPECT_EQ(icone, QMessageBox::NoIcon);
     EXPECT_EQ(botoes, 1);
+}
+
+TEST(DialogosQt, BoxesAreWideEnoughForTheirCaption)
+{
+    DialogosQt real;
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    const struct { QString texto, titulo; bool pergunta; } casos[] = {
+        {u"Não Encontrou!"_s, aplicacao, false},
+        {u"Sim?"_s, confirmacao, true},
+        {u"Pronto"_s, u"Cadastrar um novo Cliente para esse correntista"_s, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        int largura = 0;
+        aoAbrirModal([&](QWidget *w) {
+            largura = w->width();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        if (c.pergunta)
+            real.confirmar(c.texto, c.titulo, IconeMsg::Pergunta);
+        else
+            real.mensagem(c.texto, c.titulo, IconeMsg::Nenhum);
+        // the caption in bold, and room for the frame's icon and buttons
+        EXPECT_GE(largura, QFontMetrics(negrito).horizontalAdvance(c.titulo) + 100);
+        EXPECT_GE(largura, larguraMinimaCaixa(c.titulo, QApplication::font()));
+    }
+}
+
+TEST(DialogosQt, BoxSitsOverTheModalDialogOnTop)
+{
+    // a frameless dialog away from the screen's corner, like the login
+    QWidget principal;
+    principal.setGeometry(0, 0, 1000, 700);
+    principal.show();
+    QDialog login(&principal, Qt::Dialog | Qt::FramelessWindowHint);
+    auto *l = new QVBoxLayout(&login);
+    l->addWidget(new QLineEdit);
+    login.setGeometry(400, 300, 470, 220);
+    QWidget *pai = nullptr;
+    QPoint centro;
+    aoAbrirModal([&](QWidget *w) {
+        // inside the login's own modal loop
+        aoAbrirModal([&](QWidget *box) {
+            pai = box->parentWidget();
+            centro = box->geometry().center();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        DialogosQt().mensagem(u"Não encontrou usuário"_s, aplicacao, IconeMsg::Nenhum);
+        static_cast<QDialog *>(w)->reject();
+    });
+    login.exec();
+    EXPECT_EQ(pai, &login);
+    const QPoint meio = login.geometry().center();
+    EXPECT_LE((centro - meio).manhattanLength(), 40) << centro.x() << "," << centro.y();
+}
+
+TEST(DialogosQt, WithoutAnActiveWindowTheBoxGoesOverTheMainWindow)
+{
+    // the window manager has not given the focus to any of our windows yet
+    QWidget principal;
+    principal.setGeometry(100, 80, 800, 600);
+    principal.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QWidget *pai = nullptr;
+    aoAbrirModal([&](QWidget *box) {
+        pai = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    DialogosQt().mensagem(u"Não encontrou usuário"_s, aplicacao, IconeMsg::Nenhum);
+    EXPECT_EQ(pai, &principal);
 }

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 #include "ImprimirQt.h"
+#include "TitulosTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,41 @@ TEST(Grade, ZebraIsWhatTheGridPaints)
     EXPECT_NE(corDaLinha(2), CorZebra);
     grade.selectRow(1);
     EXPECT_NE(corDaLinha(1), CorZebra);
+}
+
+TEST(Grade, TitlesFitInBoldWithTheSortArrow)
+{
+    QStandardItemModel m;
+    m.setHorizontalHeaderLabels({u"Banco"_s, u"Data Vencimento"_s, u"Nº de Cheques"_s, u"Valor Original"_s});
+    m.appendRow({item(u"001"_s), item(data(10, 1, 2021)), item(3), item(dinheiro(100))});
+    QTableView grade;
+    grade.horizontalHeader()->setDefaultSectionSize(60);
+    grade.horizontalHeader()->setStretchLastSection(true);
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.resize(300, 200);
+    auto *ordem = configurarGrade(&grade, &m, true);
+    grade.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titulosCortados(grade.horizontalHeader()), QStringList());
+
+    // sorted, with a row selected: titles in bold with the arrow
+    ordem->tituloClicado(1);
+    grade.selectRow(0);
+    EXPECT_EQ(titulosCortados(grade.horizontalHeader()), QStringList());
+
+    // new titles, a reloaded model and a larger font still fit
+    m.setHeaderData(0, Qt::Horizontal, u"Banco do Correntista"_s);
+    EXPECT_EQ(titulosCortados(grade.horizontalHeader()), QStringList());
+    m.clear();
+    m.setHorizontalHeaderLabels({u"Data Emissão"_s, u"Data Vencimento"_s});
+    EXPECT_EQ(titulosCortados(grade.horizontalHeader()), QStringList());
+    QFont grande = grade.horizontalHeader()->font();
+    grande.setPointSize(grande.pointSize() + 6);
+    grade.horizontalHeader()->setFont(grande);
+    EXPECT_EQ(titulosCortados(grade.horizontalHeader()), QStringList());
+
+    // a column already wider stays as it is
+    grade.horizontalHeader()->resizeSection(0, 400);
+    m.setHeaderData(1, Qt::Horizontal, u"Vencimento"_s);
+    EXPECT_EQ(grade.horizontalHeader()->sectionSize(0), 400);
 }

@@ -7,10 +7,15 @@
 #include "common/ui/DialogosRoteiro.h"
 #include "data/BancoDados.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest/QTest>
+
+#include <optional>
+#include <vector>
 
 using namespace keva;
 
@@ -88,4 +93,50 @@ TEST_F(RelClientes, ExcelExportsEveryColumn)
     ASSERT_FALSE(aberto.isEmpty()) << (roteiro.mostrados().isEmpty() ? std::string() : roteiro.ultimo().texto.toStdString());
     EXPECT_TRUE(aberto.endsWith(".xlsx"));
     EXPECT_TRUE(QFile::exists(aberto));
+}
+
+// This machine has no desktop program for spreadsheets: the real xdg-open
+// answers that nothing opened the file, and the user is told where it is.
+// The environment is emptied of desktop hints so that no program anywhere
+// could take the file.
+TEST_F(RelClientes, ExcelWithoutADesktopProgramSaysWhereTheFileIs)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "xdg-open not installed";
+    cliente(1, "Ana", "3333-1111", "", "", "", "ana@ex.com");
+    QTemporaryDir saida, casa;
+    definirPastaBaseDeSaida(saida.path());
+    const char *nomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "DISPLAY",
+                           "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                           "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP",
+                           "DBUS_SESSION_BUS_ADDRESS", "BROWSER"};
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> antes;
+    for (const char *n : nomes)
+        antes.emplace_back(n, qEnvironmentVariableIsSet(n) ? std::optional(qgetenv(n)) : std::nullopt);
+    for (const char *n : nomes)
+        qunsetenv(n);
+    const QByteArray vazio = QFile::encodeName(casa.path());
+    for (const char *n : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        qputenv(n, vazio);
+    qputenv("BROWSER", vazio + "/sem-navegador");
+
+    restaurarAcoesDesktop();
+    DialogosRoteiro roteiro;
+    TFrRelClientes tela;
+    tela.BuExcelClick();
+    for (const auto &[n, v] : antes) {
+        if (v)
+            qputenv(n, *v);
+        else
+            qunsetenv(n);
+    }
+    definirPastaBaseDeSaida({});
+
+    ASSERT_EQ(roteiro.mostrados().size(), 1);
+    const QString texto = roteiro.ultimo().texto;
+    const QStringList planilhas = QDir(saida.filePath(QStringLiteral("Planilhas"))).entryList({QStringLiteral("*.xlsx")});
+    ASSERT_EQ(planilhas.size(), 1);
+    EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(QDir(saida.filePath(QStringLiteral("Planilhas"))).filePath(planilhas[0]))))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível abrir o programa de planilhas."))) << texto.toStdString();
 }

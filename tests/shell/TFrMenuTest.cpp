@@ -1,5 +1,6 @@
 #include "shell/TFrMenu.h"
 
+#include "common/report/Desktop.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/values/DataHora.h"
 #include "data/ConfigBanco.h"
@@ -9,6 +10,9 @@
 #include "shell/Atualizacao.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -217,4 +221,57 @@ TEST(Atualizacao, OnlyASignedUpdaterIsTrusted)
     qputenv("CHEQUESKEVA_UPDATE_PUBLIC_KEY", chave.toHex());
     EXPECT_TRUE(atualizadorVerificado(caminho));
     qunsetenv("CHEQUESKEVA_UPDATE_PUBLIC_KEY");
+}
+
+TEST_F(MenuTeste, HelpAndTheSystemPageTellTheAddressWhenNothingOpensIt)
+{
+    TFrMenu &m = criarMenu();
+    auto *pagina = m.findChild<QLabel *>("LinkPagina");
+    ASSERT_NE(pagina, nullptr);
+    const QString enderecoPagina = pagina->text().section('"', 1, 1);
+    ASSERT_TRUE(enderecoPagina.startsWith("https://"));
+
+    QList<QUrl> pedidos;
+    bool abre = false;
+    acoesDesktop().abrirEndereco = [&](const QUrl &u) { pedidos << u; return abre; };
+    DialogosRoteiro roteiro;
+    m.AcAjudaExecute();
+    emit pagina->linkActivated(enderecoPagina);
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_TRUE(pedidos[0].toString().endsWith(".pdf"));
+    EXPECT_EQ(pedidos[1].toString(), enderecoPagina);
+    ASSERT_EQ(roteiro.mostrados().size(), 2);
+    EXPECT_TRUE(roteiro.mostrados()[0].texto.contains(pedidos[0].toString()));
+    EXPECT_TRUE(roteiro.mostrados()[1].texto.contains(enderecoPagina));
+
+    // opened: nothing to say
+    roteiro.limpar();
+    abre = true;
+    m.AcAjudaExecute();
+    emit pagina->linkActivated(enderecoPagina);
+    EXPECT_TRUE(roteiro.mostrados().isEmpty());
+    restaurarAcoesDesktop();
+}
+
+TEST_F(MenuTeste, EveryCommandBarCaptionIsWholeOnA1024WideScreen)
+{
+    TFrMenu &m = criarMenu();
+    m.resize(1024, 640);
+    m.show();
+    for (int p = 0; p < m.barra()->count(); ++p) {
+        m.barra()->setCurrentIndex(p);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(m.barra()->tabText(p).toStdString());
+        EXPECT_LE(m.minimumSizeHint().width(), 1024);
+        const auto botoes = m.barra()->widget(p)->findChildren<QToolButton *>();
+        ASSERT_FALSE(botoes.isEmpty());
+        for (QToolButton *b : botoes) {
+            if (!b->isVisible())
+                continue;
+            // narrower than it asks for, the style elides the caption ("Confi…itora")
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(&m, QPoint(b->width(), 0)).x(), m.width()) << b->text().toStdString();
+        }
+    }
+    m.hide();
 }

@@ -224,7 +224,7 @@ bool savePdfAs(const PreparedReport &report, QWidget *parent)
         return false;
     }
     if (report.report().options().openPdfAfterSave)
-        acoesDesktop().abrirArquivo(path);
+        abrirArquivoOuAvisar(path);
     return true;
 }
 

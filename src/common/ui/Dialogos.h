@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFont;
+
 namespace keva {
 
 enum class IconeMsg { Nenhum, Informacao, Aviso, Erro, Pergunta };
@@ -27,7 +29,9 @@ public:
     virtual QString escolherPasta(const QString &titulo, const QString &pasta) = 0;
 };
 
-// The real dialogs: QMessageBox and QFileDialog over the active window.
+// The real dialogs: QMessageBox and QFileDialog over the active window (the
+// modal dialog on top, else the window that has the focus, else the main
+// window), message boxes at least larguraMinimaCaixa() wide.
 class DialogosQt : public ServicoDialogos {
 public:
     void mensagem(const QString &texto, const QString &titulo, IconeMsg icone) override;
@@ -37,6 +41,9 @@ public:
                           const QString &filtro) override;
     QString escolherPasta(const QString &titulo, const QString &pasta) override;
 };
+
+// Width a message box needs so that window managers show its whole caption.
+int larguraMinimaCaixa(const QString &titulo, const QFont &fonte);
 
 // The service in use (the real one unless replaced).
 ServicoDialogos &dialogos();

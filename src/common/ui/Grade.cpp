@@ -5,7 +5,11 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPointer>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 namespace keva {
@@ -158,11 +162,107 @@ void OrdenacaoTitulo::limpar()
     grade_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
+int larguraTitulo(const QHeaderView *titulos, int secao)
+{
+    const QAbstractItemModel *modelo = titulos->model();
+    if (!modelo)
+        return 0;
+    QStyleOptionHeader opt;
+    opt.initFrom(titulos);
+    opt.state |= QStyle::State_Horizontal;
+    opt.orientation = titulos->orientation();
+    opt.section = secao;
+    const QVariant fonteModelo = modelo->headerData(secao, titulos->orientation(), Qt::FontRole);
+    QFont fonte = fonteModelo.canConvert<QFont>() ? fonteModelo.value<QFont>() : titulos->font();
+    fonte.setBold(true);
+    opt.fontMetrics = QFontMetrics(fonte);
+    opt.text = modelo->headerData(secao, titulos->orientation(), Qt::DisplayRole).toString();
+    const QVariant icone = modelo->headerData(secao, titulos->orientation(), Qt::DecorationRole);
+    opt.icon = icone.value<QIcon>();
+    // room for the arrow a click on the title shows
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    return titulos->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), titulos).width();
+}
+
+namespace {
+
+class TitulosInteiros : public QObject {
+public:
+    explicit TitulosInteiros(QHeaderView *titulos) : QObject(titulos), titulos_(titulos)
+    {
+        titulos->installEventFilter(this);
+        connect(titulos, &QHeaderView::sectionCountChanged, this, &TitulosInteiros::ajustar);
+        connect(titulos, &QHeaderView::sortIndicatorChanged, this, &TitulosInteiros::ajustar);
+        ligarModelo();
+        ajustar();
+    }
+
+    void ligarModelo()
+    {
+        if (modelo_ == titulos_->model())
+            return;
+        if (modelo_)
+            disconnect(modelo_, nullptr, this, nullptr);
+        modelo_ = titulos_->model();
+        if (!modelo_)
+            return;
+        connect(modelo_, &QAbstractItemModel::headerDataChanged, this, &TitulosInteiros::ajustar);
+        connect(modelo_, &QAbstractItemModel::modelReset, this, &TitulosInteiros::ajustar);
+        connect(modelo_, &QAbstractItemModel::layoutChanged, this, &TitulosInteiros::ajustar);
+        connect(modelo_, &QAbstractItemModel::columnsInserted, this, &TitulosInteiros::ajustar);
+    }
+
+    void ajustar()
+    {
+        ligarModelo();
+        if (ajustando_ || !modelo_)
+            return;
+        ajustando_ = true;
+        for (int i = 0; i < titulos_->count(); ++i) {
+            if (titulos_->isSectionHidden(i) || titulos_->sectionResizeMode(i) != QHeaderView::Interactive)
+                continue;
+            const int minimo = larguraTitulo(titulos_, i);
+            if (titulos_->sectionSize(i) < minimo)
+                titulos_->resizeSection(i, minimo);
+        }
+        ajustando_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == titulos_
+            && (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange
+                || evento->type() == QEvent::Polish))
+            ajustar();
+        return false;
+    }
+
+private:
+    QHeaderView *titulos_;
+    QPointer<QAbstractItemModel> modelo_;
+    bool ajustando_ = false;
+};
+
+} // namespace
+
+void manterTitulosInteiros(QHeaderView *titulos)
+{
+    // once per header
+    static const char *const marca = "keva_titulosInteiros";
+    if (titulos && !titulos->property(marca).toBool()) {
+        titulos->setProperty(marca, true);
+        new TitulosInteiros(titulos);
+    }
+}
+
 OrdenacaoTitulo *configurarGrade(QTableView *grade, QAbstractItemModel *modelo, bool alternar)
 {
     grade->setAlternatingRowColors(false);
     grade->setItemDelegate(new DelegadoZebrado(grade));
-    return OrdenacaoTitulo::instalar(grade, modelo, alternar);
+    OrdenacaoTitulo *ordem = OrdenacaoTitulo::instalar(grade, modelo, alternar);
+    manterTitulosInteiros(grade->horizontalHeader());
+    return ordem;
 }
 
 } // namespace keva

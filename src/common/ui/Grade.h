@@ -4,6 +4,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
+class QHeaderView;
 class QTableView;
 
 namespace keva {
@@ -72,8 +73,18 @@ private:
     Qt::SortOrder ordem_ = Qt::AscendingOrder;
 };
 
-// A result grid: zebra delegate, no built-in sorting of the view, and the
-// sorting by column title over modelo. Returns the sorting helper.
+// Width a column needs to show its whole title: the header draws the titles
+// in bold while rows are selected, and with the sort arrow once sorted.
+int larguraTitulo(const QHeaderView *titulos, int secao);
+// Keeps every column of a horizontal header at least larguraTitulo() wide,
+// also after the model, its titles or the font change. Wider columns are
+// left alone; a column the user narrows by hand stays so until the list is
+// loaded again.
+void manterTitulosInteiros(QHeaderView *titulos);
+
+// A result grid: zebra delegate, no built-in sorting of the view, the
+// sorting by column title over modelo, and titles never cut
+// (manterTitulosInteiros). Returns the sorting helper.
 OrdenacaoTitulo *configurarGrade(QTableView *grade, QAbstractItemModel *modelo, bool alternar = false);
 
 } // namespace keva
