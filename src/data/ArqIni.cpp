@@ -10,7 +10,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
-#include <QTimeZone>
 
 #include <sys/stat.h>
 
@@ -267,7 +266,7 @@ void ArqIni::alterar(const std::function<void()> &mudanca)
         // whole stale time for it; a live copy fills it within microseconds.
         const QFileInfo vazia(caminho_ + QStringLiteral(".lock"));
         if (vazia.exists() && vazia.size() == 0 &&
-            vazia.lastModified(QTimeZone::UTC).msecsTo(QDateTime::currentDateTimeUtc()) > kTravaVaziaMs)
+            vazia.lastModified().msecsTo(QDateTime::currentDateTime()) > kTravaVaziaMs)
             QFile::remove(vazia.filePath());
         QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
     }
