@@ -2,6 +2,7 @@
 
 #include "data/ArqIni.h"
 #include "data/BancoDados.h"
+#include "data/schema/Indices.h"
 
 namespace keva::schema {
 
@@ -104,7 +105,14 @@ ResultadoAtualizacao executarPassos(BancoDados &bd, ArqIni &ini, int versao, con
 ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const GanchosAtualizacao &ganchos)
 {
     const int versao = Forcar ? 0 : ini.lerInteiro(SecaoConfig, ChaveVersao, 0);
-    return executarPassos(bd, ini, versao, ganchos);
+    ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
+    // Indexes only make the screens fast: a failure is shown, the run goes on.
+    try {
+        garantirIndices(bd);
+    } catch (const ErroBanco &e) {
+        if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
+    }
+    return r;
 }
 
 } // namespace keva::schema
