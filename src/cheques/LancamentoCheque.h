@@ -85,9 +85,12 @@ std::optional<ContaCheque> ultimaContaDoCliente(BancoDados &bd, qint64 codCli);
 
 // --- lists of the panels ---
 
-// Every cheque of the client, newest due date first.
+// The "Cheques Cadastrados" list: ID and the shown columns (Banco, Agencia,
+// Conta, Cheque, Emissao, Vencimento, Valor) of every cheque of the client,
+// newest due date first.
 Linhas chequesDoCliente(BancoDados &bd, qint64 codCli);
-// Every cheque of an account (trimmed texts compared as text), newest due date first.
+// The same columns for every cheque of an account (trimmed texts compared as
+// text), newest due date first.
 Linhas chequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta);
 // COD_SIT, DESC_SIT, NCheques, Valores (raw money: read with dinheiro())
 // for each situation that has cheques of the client, ordered by DESC_SIT.
@@ -108,6 +111,13 @@ bool salvarLimite(BancoDados &bd, qint64 codCli, Money limite);
 // in the database now: a limit of 0 never refuses; otherwise the value must
 // not exceed what is left (nothing fits once the limit is used up).
 bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor);
+
+// The statement texts of the lookups above, so that a check can read their
+// plans: each must be a seek on an index of garantirIndices.
+namespace sql {
+extern const QString ChequePorChave, UltimoChequeDaConta, ContarChequesDaConta, UltimaContaDoCliente,
+    ChequesDoCliente, ChequesDaConta, TotaisPorSituacao, ChequesCadastradosNoDia, LimiteUsado;
+}
 
 // --- writing ---
 
