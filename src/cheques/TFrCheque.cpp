@@ -817,7 +817,7 @@ void TFrCheque::EdCodCliExit()
     } catch (const ErroBanco &e) {
         mostrarErro(e);
     }
-    AtualizaGrid();
+    // the list was read for this code above; nothing has changed it since
     EdNomeCli->setText(cli->nome);
     EdCorrentista->setText(cli->nome.trimmed());
     const QString documento = cli->cpfCli.trimmed();
