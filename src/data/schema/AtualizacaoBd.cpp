@@ -106,11 +106,14 @@ ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const
 {
     const int versao = Forcar ? 0 : ini.lerInteiro(SecaoConfig, ChaveVersao, 0);
     ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
-    // Indexes only make the screens fast: a failure is shown, the run goes on.
-    try {
-        garantirIndices(bd);
-    } catch (const ErroBanco &e) {
-        if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
+    // Indexes only make the screens fast: a failure is shown, the run goes
+    // on. After a stopped run the next start tries both again.
+    if (!r.interrompido) {
+        try {
+            garantirIndices(bd);
+        } catch (const ErroBanco &e) {
+            if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
+        }
     }
     return r;
 }
