@@ -8,6 +8,7 @@
 #include "RelatorioGrande.h"
 
 #include "cheques/LancamentoCheque.h"
+#include "cheques/ListaCheques.h"
 #include "cheques/TFrCheque.h"
 #include "common/report/DataSource.h"
 #include "common/report/PreviewWindow.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +102,10 @@ public:
             tela.QuemChamou = QStringLiteral("Menu");
             saida.push_back({QStringLiteral("Código de um cliente típico na tela de cheques"), n, digitarProjeto(tela),
                              digitarMotor(m, dm)});
-            saida.push_back({QStringLiteral("Lista do cliente de %1 cheques").arg(localeBR().toString(perfil_.chequesClienteGrande)), n, listaProjeto(tela), listaMotor(m)});
+            const QString grande = localeBR().toString(perfil_.chequesClienteGrande);
+            saida.push_back({QStringLiteral("Lista do cliente de %1 cheques").arg(grande), n, listaProjeto(tela), listaMotor(m)});
+            saida.push_back({QStringLiteral("A mesma lista ordenada por Valor (toda)"), n, listaOrdenadaProjeto(tela),
+                             listaOrdenadaMotor(m)});
         }
         saida.push_back({QStringLiteral("Gravar um cheque novo"), n, gravarProjeto(dm), gravarMotor(m)});
         limparGravados(dm);
@@ -185,6 +191,28 @@ private:
     double listaMotor(Motor &m)
     {
         return mediana([&] { consultaCrua(m, SqlListaCrua, [](Comando &k) { k.inteiro(1, 1); }); });
+    }
+
+    // After a click on the title "Valor" every reload reads the whole list
+    // and the grid sorts it.
+    double listaOrdenadaProjeto(TFrCheque &tela)
+    {
+        tela.EdCodCli->setText(QStringLiteral("1"));
+        tela.AtualizaGrid();
+        tela.GrCheques->horizontalHeader()->sectionClicked(ListaCheques::Valor);
+        const double t = mediana([&] { tela.AtualizaGrid(); });
+        if (tela.GrCheques->model()->rowCount() != perfil_.chequesClienteGrande)
+            std::fprintf(stderr, "a lista ordenada tem %d cheques\n", tela.GrCheques->model()->rowCount());
+        return t;
+    }
+
+    double listaOrdenadaMotor(Motor &m)
+    {
+        return mediana([&] {
+            consultaCrua(m, "SELECT ID, Banco, Agencia, Conta, Cheque, Emissao, Vencimento, Valor FROM Cheque "
+                            "WHERE COD_CLI = ?1 ORDER BY Valor, Vencimento DESC, ID DESC",
+                         [](Comando &k) { k.inteiro(1, 1); });
+        });
     }
 
     lancamento::ChequeRecebido novo(const QString &conta)

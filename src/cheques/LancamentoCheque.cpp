@@ -139,10 +139,14 @@ const QString ContarChequesDaConta =
     QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave;
 const QString UltimaContaDoCliente =
     QStringLiteral("Select TOP 1 Banco, Agencia, Conta from cheque where cod_cli = :CodCli order by id desc");
+// pages in the order of IX_Cheque_Cliente, so a page reads only its rows
 const QString ChequesDoCliente = QStringLiteral("SELECT ") + ColunasLista
-    + QStringLiteral(" FROM CHEQUE WHERE COD_CLI = :CodCli ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC");
+    + QStringLiteral(" FROM CHEQUE WHERE COD_CLI = :CodCli ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC "
+                     "LIMIT :Quantidade OFFSET :Inicio");
 const QString ChequesDaConta = QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHEQUE WHERE") + sqlChave
-    + QStringLiteral("ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC");
+    + QStringLiteral("ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC LIMIT :Quantidade OFFSET :Inicio");
+const QString TotalDoCliente = QStringLiteral("SELECT Count(*) AS N, Sum(Valor) AS Soma FROM Cheque WHERE COD_CLI = :CodCli");
+const QString TotalDaConta = QStringLiteral("SELECT Count(*) AS N, Sum(Valor) AS Soma FROM Cheque WHERE") + sqlChave;
 const QString TotaisPorSituacao = QStringLiteral(
     "SELECT S.COD_SIT, S.DESC_SIT, Count(C.ID) AS NCheques, Sum(C.Valor) AS Valores "
     "FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
@@ -250,14 +254,42 @@ std::optional<ContaCheque> ultimaContaDoCliente(BancoDados &bd, qint64 codCli)
                        l.valor(0, 2).texto().trimmed()};
 }
 
-Linhas chequesDoCliente(BancoDados &bd, qint64 codCli)
+namespace {
+
+Parametros &pagina(Parametros &p, int inicio, int quantidade)
 {
-    return bd.consultar(sql::ChequesDoCliente, {{QStringLiteral("CodCli"), codCli}});
+    return p.set(QStringLiteral("Quantidade"), quantidade < 0 ? -1 : quantidade)
+        .set(QStringLiteral("Inicio"), qMax(0, inicio));
 }
 
-Linhas chequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta)
+TotalLista total(const Linhas &l)
 {
-    return bd.consultar(sql::ChequesDaConta, chave(banco, agencia, conta));
+    return {int(l.valor(0, 0).inteiro()), l.valor(0, 1).dinheiro()};
+}
+
+} // namespace
+
+Linhas paginaChequesDoCliente(BancoDados &bd, qint64 codCli, int inicio, int quantidade)
+{
+    Parametros p{{QStringLiteral("CodCli"), codCli}};
+    return bd.consultar(sql::ChequesDoCliente, pagina(p, inicio, quantidade));
+}
+
+Linhas paginaChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta,
+                            int inicio, int quantidade)
+{
+    Parametros p = chave(banco, agencia, conta);
+    return bd.consultar(sql::ChequesDaConta, pagina(p, inicio, quantidade));
+}
+
+TotalLista totalChequesDoCliente(BancoDados &bd, qint64 codCli)
+{
+    return total(bd.consultar(sql::TotalDoCliente, {{QStringLiteral("CodCli"), codCli}}));
+}
+
+TotalLista totalChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta)
+{
+    return total(bd.consultar(sql::TotalDaConta, chave(banco, agencia, conta)));
 }
 
 Linhas totaisPorSituacao(BancoDados &bd, qint64 codCli)

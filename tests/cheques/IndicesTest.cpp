@@ -53,6 +53,7 @@ struct Caso {
     const char *tabela;          // the big table read
     const char *indice;          // a pattern: the index that must serve it
     bool semOrdenacao = false;   // the order comes from the index, no sort of the rows
+    bool soIndice = false;       // the index alone answers (no row read)
 };
 
 // The due-today summary of the main window, the returned-cheques warning,
@@ -77,18 +78,23 @@ std::vector<Caso> casos()
              .set(QStringLiteral("Conta"), QStringLiteral("56789-0")),
          "Cheque", "IX_Cheque_Chave"},
         {"cheques da conta (contagem)", q::ContarChequesDaConta, chave, "Cheque", "IX_Cheque_Chave"},
-        {"cheques da conta (lista)", q::ChequesDaConta, chave, "Cheque", "IX_Cheque_Chave"},
+        {"cheques da conta (lista)", q::ChequesDaConta,
+         Parametros(chave).set(QStringLiteral("Quantidade"), 200).set(QStringLiteral("Inicio"), 0), "Cheque", "IX_Cheque_Chave"},
+        {"cheques da conta (total)", q::TotalDaConta, chave, "Cheque", "IX_Cheque_Chave"},
         {"última conta do cliente", q::UltimaContaDoCliente, cliente, "Cheque", "IX_Cheque_Cliente\\w*"},
-        {"cheques do cliente", q::ChequesDoCliente, cliente, "Cheque", "IX_Cheque_Cliente", true},
-        {"totais por situação", q::TotaisPorSituacao, cliente, "Cheque", "IX_Cheque_Cliente\\w*"},
+        {"cheques do cliente (uma página)", q::ChequesDoCliente,
+         Parametros(cliente).set(QStringLiteral("Quantidade"), 200).set(QStringLiteral("Inicio"), 400), "Cheque",
+         "IX_Cheque_Cliente", true},
+        {"cheques do cliente (total)", q::TotalDoCliente, cliente, "Cheque", "IX_Cheque_Cliente", false, true},
+        {"totais por situação", q::TotaisPorSituacao, cliente, "Cheque", "IX_Cheque_Cliente", false, true},
         {"cadastrados no dia", q::ChequesCadastradosNoDia,
          Parametros(cliente).set(QStringLiteral("Dia"), QDate(2024, 3, 1)).set(QStringLiteral("DiaSeguinte"), QDate(2024, 3, 2)),
          "Cheque", "IX_Cheque_ClienteCadastro"},
-        {"limite usado", q::LimiteUsado, cliente, "Cheque", "IX_Cheque_Cliente\\w*"},
+        {"limite usado", q::LimiteUsado, cliente, "Cheque", "IX_Cheque_Cliente", false, true},
         {"vencidos hoje", QStringLiteral(" SELECT Count(Cheque.id) AS Qtd, Sum(Valor) as Valor FROM Cheque  WHERE Vencimento = :Dt "),
          {{QStringLiteral("Dt"), QDate(2024, 3, 1)}}, "Cheque", "IX_Cheque_Vencimento"},
         {"devolvidos do cliente", QStringLiteral("SELECT Count(*) AS Quantidade, Sum(Valor) AS Total FROM Cheque WHERE cod_sit = 3 AND cod_cli = :Pessoa"),
-         {{QStringLiteral("Pessoa"), 7}}, "Cheque", "IX_Cheque_Cliente\\w*"},
+         {{QStringLiteral("Pessoa"), 7}}, "Cheque", "IX_Cheque_Cliente", false, true},
         {"devolvidos do CPF", QStringLiteral("SELECT Count(*) AS Quantidade, Sum(Valor) AS Total FROM Cheque WHERE cod_sit = 3 AND CPF = :Pessoa"),
          {{QStringLiteral("Pessoa"), QStringLiteral("123.456.789-09")}}, "Cheque", "IX_Cheque_CPF"},
         {"devolvidos do CNPJ", QStringLiteral("SELECT Count(*) AS Quantidade, Sum(Valor) AS Total FROM Cheque WHERE cod_sit = 3 AND CNPJ = :Pessoa"),
@@ -125,6 +131,9 @@ TEST_F(Indices, EveryHotStatementIsASeekOnItsIndex)
         if (c.semOrdenacao) {
             EXPECT_FALSE(texto.contains(QStringLiteral("TEMP B-TREE"))) << texto.toStdString();
         }
+        if (c.soIndice) {
+            EXPECT_TRUE(texto.contains(QStringLiteral("COVERING INDEX"))) << texto.toStdString();
+        }
     }
 }
 
@@ -142,11 +151,23 @@ TEST_F(Indices, OlderRowsWithBlanksAroundTheKeyAreStillFound)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->nome, QStringLiteral("ANTIGO"));
     EXPECT_EQ(lancamento::contarChequesDaConta(bd(), QStringLiteral("001"), QStringLiteral("1234"), QStringLiteral("56789-0")).quantidade, 1);
-    EXPECT_EQ(lancamento::chequesDaConta(bd(), QStringLiteral(" 001 "), QStringLiteral("1234"), QStringLiteral("56789-0")).quantidade(), 1);
+    EXPECT_EQ(lancamento::paginaChequesDaConta(bd(), QStringLiteral(" 001 "), QStringLiteral("1234"), QStringLiteral("56789-0"), 0, -1)
+                  .quantidade(),
+              1);
     EXPECT_TRUE(lancamento::ultimoChequeDaConta(bd(), QStringLiteral("1"), QStringLiteral("1234"), QStringLiteral("56789-0")));
     // the other columns are left as they were
     EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Nome FROM Cheque WHERE ID = :Id"), {{QStringLiteral("Id"), c->id}}).texto(),
               QStringLiteral("ANTIGO"));
+}
+
+// An index of an older shape (other columns) is made again with the list's.
+TEST_F(Indices, AnIndexOfAnOlderShapeIsMadeAgain)
+{
+    bd().executar(QStringLiteral("DROP INDEX IX_Cheque_Cliente"));
+    bd().executar(QStringLiteral("CREATE INDEX IX_Cheque_Cliente ON Cheque (COD_CLI)"));
+    schema::garantirIndices(bd());
+    const Linhas l = bd().consultar(QStringLiteral("PRAGMA index_info(IX_Cheque_Cliente)"));
+    EXPECT_EQ(l.quantidade(), 5);
 }
 
 // With every index in place nothing is written: a copy that cannot take the

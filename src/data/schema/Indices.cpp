@@ -18,6 +18,21 @@ bool existeIndice(BancoDados &bd, const QString &nome)
         > 0;
 }
 
+// Whether the stored index has the columns of the list (an older shape is
+// made again).
+bool mesmasColunas(BancoDados &bd, const Indice &i)
+{
+    // the name comes from the fixed list
+    const Linhas l = bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
+    if (l.quantidade() != int(i.colunas.size()))
+        return false;
+    const int coluna = l.indice(QStringLiteral("name"));
+    for (int k = 0; k < l.quantidade(); ++k)
+        if (l.valor(k, coluna).texto().compare(QLatin1String(i.colunas[size_t(k)]), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 bool podeCriar(BancoDados &bd, const Indice &i)
 {
     const QString tabela = QLatin1String(i.tabela);
@@ -41,8 +56,10 @@ const std::vector<Indice> &indices()
         {"IX_Cheque_Situacao", "Cheque", {"cod_sit", "Vencimento"}},
         // received cheques: due date (due-today summary, date-range lists)
         {"IX_Cheque_Vencimento", "Cheque", {"Vencimento"}},
-        // a client's cheques newest due date first, totals, limit, returned cheques
-        {"IX_Cheque_Cliente", "Cheque", {"COD_CLI", "Vencimento"}},
+        // a client's cheques newest due date first, a page at a time; with the
+        // situation and value, the totals, limit and returned cheques read the
+        // index alone
+        {"IX_Cheque_Cliente", "Cheque", {"COD_CLI", "Vencimento", "ID", "cod_sit", "Valor"}},
         // a client's cheques registered on one day
         {"IX_Cheque_ClienteCadastro", "Cheque", {"COD_CLI", "DT_CADASTRO"}},
         // the cheque's key; the account first, so an account's cheques are a seek too
@@ -68,13 +85,21 @@ const std::vector<Indice> &indices()
 
 void garantirIndices(BancoDados &bd)
 {
-    std::vector<const Indice *> faltam;
-    for (const Indice &i : indices())
-        if (!existeIndice(bd, QLatin1String(i.nome)) && podeCriar(bd, i))
+    std::vector<const Indice *> faltam, refazer;
+    for (const Indice &i : indices()) {
+        if (!existeIndice(bd, QLatin1String(i.nome))) {
+            if (podeCriar(bd, i))
+                faltam.push_back(&i);
+        } else if (!mesmasColunas(bd, i)) {
+            refazer.push_back(&i);
             faltam.push_back(&i);
+        }
+    }
     if (faltam.empty())
         return;
     Transacao t(bd);
+    for (const Indice *i : refazer)
+        bd.executar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(i->nome)));
     for (const Indice *i : faltam) {
         if (QLatin1String(i->nome) == QLatin1String(IndiceChave)) {
             // The key is compared as stored, so that the index serves: older
