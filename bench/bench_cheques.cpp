@@ -118,15 +118,29 @@ public:
 private:
     double inicioProjeto()
     {
+        const bool detalhe = qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE");
         return mediana([&] {
+            QElapsedTimer r;
+            r.start();
             TDM dm(pasta_);
             definirDM(&dm);
             if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+            const double dados = r.nsecsElapsed() / 1e6;
+            double atualizacao = 0;
             TFrMenu::Ganchos g;
-            g.atualizarBd = [&dm](bool forcar) { schema::AtualizarBd(dm.bd(), dm.ini(), forcar); };
+            g.atualizarBd = [&](bool forcar) {
+                QElapsedTimer a;
+                a.start();
+                schema::AtualizarBd(dm.bd(), dm.ini(), forcar);
+                atualizacao = a.nsecsElapsed() / 1e6;
+            };
             TFrMenu menu(g);
+            const double janela = r.nsecsElapsed() / 1e6;
             menu.show();
             QApplication::processEvents();
+            if (detalhe)
+                std::fprintf(stderr, "início: dados %.1f, atualização %.1f, janela %.1f, mostrada %.1f ms\n", dados,
+                             atualizacao, janela, r.nsecsElapsed() / 1e6);
             definirDM(nullptr);
         });
     }
