@@ -415,7 +415,7 @@ TEST_F(ReportPdf, EmailOpensTheMailProgramOrSaysWhereThePdfIs)
     EXPECT_EQ(roteiro.ultimo().titulo, QStringLiteral("Cheque KEVA - Informação"));
 }
 
-// The time to the first page is measured by bench/bench_relatorio.
+// The time to the first page is measured by bench/bench_cheques.
 TEST(ReportLarge, TenThousandLinesPaintOnlyThePagesInView)
 {
     const TableSource dados = cheques(10000);

@@ -506,7 +506,7 @@ TEST_F(Instalacao, NewRowsTakeTheDeclaredDefaults)
     EXPECT_EQ(bd->escalar("SELECT ORDEM_CADASTRO FROM ChequeEmi WHERE Cheque = 11").inteiro(), 2);
 }
 
-// Its time is measured by bench/bench_atualizacao.
+// Its time is measured by bench/bench_cheques.
 TEST_F(Instalacao, TheFullUpgradeOfANewDatabaseRunsAndCanBeForced)
 {
     ASSERT_FALSE(atualizar().interrompido);
