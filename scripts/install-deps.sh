@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build, run and test the
 # application. Quick when everything is already present.
+# With --list it only prints the list, one package a line: the package check
+# (scripts/check-packages.sh) reads it from here, so there is one list.
 set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev libsodium-dev
+  zlib1g-dev  # xlsxwriter.pc links with -lz; libxlsxwriter-dev does not bring it
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdg-utils fonts-dejavu-core
+  strace  # scripts/check-packages.sh traces the configure step and the link
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Traducoes.h"
 #include "data/ConfigBanco.h"
+#include "data/Inspecao.h"
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace keva;
 
@@ -49,6 +51,70 @@ int criarBanco(const QString &pasta)
     return 0;
 }
 
+// What the upgrade asks of the data module, the same for the screen and for
+// --update-database.
+schema::GanchosAtualizacao ganchosDoModulo(TDM &dm, std::function<void(const QString &)> mostrarErro)
+{
+    schema::GanchosAtualizacao g;
+    g.recarregarConfig = [&dm](int) {
+        try {
+            dm.AtualizarVariaveisJuro();
+        } catch (const std::exception &) {
+            // columns of later steps may still be missing
+        }
+    };
+    g.juroOperador = [&dm] { return dm.JuroOperador; };
+    g.mostrarErro = std::move(mostrarErro);
+    return g;
+}
+
+// The installer's other step: brings the database up to date without a
+// screen. Exit status 0 when the upgrade completed.
+int atualizarBanco(const QString &pasta)
+{
+    auto escrever = [](const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); };
+    TDM dm(pasta, {[escrever](const QString &texto, const QString &) { escrever(texto); }, {}});
+    definirDM(&dm);
+    int status = 1;
+    try {
+        if (dm.DataModuleCreate()) {
+            const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false, ganchosDoModulo(dm, escrever));
+            status = r.interrompido ? 1 : 0;
+        }
+    } catch (const ErroBanco &e) {
+        escrever(e.mensagem());
+    }
+    definirDM(nullptr);
+    return status;
+}
+
+QString arquivoBanco(const QString &pasta) { return QDir(pasta).absoluteFilePath(QStringLiteral("Cheques.her")); }
+
+// Inspection with this program's text rules; the file is opened read-only.
+int consultar(const QString &pasta, const QString &consulta)
+{
+    try {
+        const QByteArray saida = textoInspecao(inspecionar(arquivoBanco(pasta), senhaBancoDados(), consulta)).toUtf8();
+        std::fwrite(saida.constData(), 1, size_t(saida.size()), stdout);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int verificar(const QString &pasta)
+{
+    try {
+        const QStringList linhas = verificarIntegridade(arquivoBanco(pasta), senhaBancoDados());
+        for (const auto &l : linhas) std::printf("%s\n", qPrintable(l));
+        return linhas == QStringList{QStringLiteral("ok")} ? 0 : 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 void prepararOpcoes(QCommandLineParser &args)
 {
     args.setApplicationDescription(QStringLiteral("Controle de Cheques KEVA"));
@@ -56,6 +122,12 @@ void prepararOpcoes(QCommandLineParser &args)
     args.addVersionOption();
     args.addOption({QStringLiteral("app-dir"), QStringLiteral("Pasta da aplicação (banco de dados e ArqIni.ini)."), QStringLiteral("pasta")});
     args.addOption({QStringLiteral("create-database"), QStringLiteral("Cria o banco de dados de uma nova instalação na pasta da aplicação e termina.")});
+    args.addOption({QStringLiteral("update-database"), QStringLiteral("Atualiza a estrutura do banco de dados da pasta da aplicação e termina.")});
+    args.addOption({QStringLiteral("sql"),
+                    QStringLiteral("Mostra o resultado de uma consulta (SELECT) ao banco de dados, sem alterá-lo, e termina."),
+                    QStringLiteral("consulta")});
+    args.addOption({QStringLiteral("verificar-integridade"),
+                    QStringLiteral("Verifica a integridade do banco de dados com as regras de texto do sistema, sem alterá-lo, e termina.")});
 }
 
 void identificar()
@@ -69,15 +141,24 @@ void identificar()
 
 int main(int argc, char **argv)
 {
-    // Creating the database is the installer's step: it needs no screen.
+    // Creating and upgrading the database (the installer's steps) and
+    // inspecting it need no screen.
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--create-database") == 0 || qstrcmp(argv[i], "-create-database") == 0) {
+        if (argv[i][0] != '-') continue;
+        const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
+        if (a == "create-database" || a == "update-database" || a == "sql" || a.startsWith("sql=") || a == "verificar-integridade") {
             QCoreApplication app(argc, argv);
             identificar();
             QCommandLineParser args;
             prepararOpcoes(args);
             args.process(app);
-            return criarBanco(pastaDaAplicacao(args));
+            const QString pasta = pastaDaAplicacao(args);
+            if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
+            if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
+            if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
+            if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
+            std::fprintf(stderr, "Opção inválida: %s\n", argv[i]);
+            return 1;
         }
     }
 
@@ -103,17 +184,7 @@ int main(int argc, char **argv)
 
     TFrMenu::Ganchos ganchos;
     ganchos.atualizarBd = [&dm](bool forcar) {
-        schema::GanchosAtualizacao g;
-        g.recarregarConfig = [&dm](int) {
-            try {
-                dm.AtualizarVariaveisJuro();
-            } catch (const std::exception &) {
-                // columns of later steps may still be missing
-            }
-        };
-        g.juroOperador = [&dm] { return dm.JuroOperador; };
-        g.mostrarErro = [](const QString &m) { MsgErro(m); };
-        schema::AtualizarBd(dm.bd(), dm.ini(), forcar, g);
+        schema::AtualizarBd(dm.bd(), dm.ini(), forcar, ganchosDoModulo(dm, [](const QString &m) { MsgErro(m); }));
     };
     ganchos.login = [] { return fazerLogin(); };
     ganchos.encerrar = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };

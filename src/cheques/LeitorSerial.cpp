@@ -28,15 +28,22 @@ QString motivo(const QSerialPort &porta)
 QStringList MontadorQuadro::receber(QByteArrayView bytes)
 {
     QStringList quadros;
+    // The reader's rule: what arrives starting with STX starts a new frame,
+    // dropping a broken one; any other STX is data. A frame that already
+    // ends in ETX takes the next byte as its last, whatever it is: that byte
+    // is often 0x02 and may arrive alone.
+    const bool esperaUltimoByte = !buffer_.isEmpty() && buffer_.back() == QChar(ETX);
+    if (!bytes.isEmpty() && bytes.front() == STX && !esperaUltimoByte)
+        buffer_.clear();
     for (char b : bytes) {
-        if (b == STX)
-            buffer_.clear();
+        if (buffer_.isEmpty() && b != STX)
+            continue; // noise between frames: a frame always starts with STX
         buffer_.append(QChar(uchar(b)));
         if (buffer_.size() > 2 && buffer_.at(buffer_.size() - 2) == QChar(ETX)) {
             quadros.append(buffer_);
             buffer_.clear();
         } else if (buffer_.size() > LimiteBuffer) {
-            buffer_.remove(0, buffer_.size() - LimiteBuffer);
+            buffer_.clear(); // a frame never grows this long: noise
         }
     }
     return quadros;

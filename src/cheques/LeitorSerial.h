@@ -10,15 +10,18 @@
 
 namespace keva {
 
-// Assembles the reader's frames: STX, the band, ETX and one more byte. A new
-// STX starts a new frame and drops whatever was pending; a frame is complete
-// when its second-to-last character is ETX. Bytes are taken one to one as
-// Latin-1 characters, so a frame split anywhere comes out whole.
+// Assembles the reader's frames: STX, the band, ETX and one more byte (any
+// value, often a check byte). A chunk that starts with STX starts a new
+// frame and drops whatever was pending, unless the pending frame ends in ETX
+// and so takes that STX as its last byte; between frames, bytes are noise
+// until an STX; a frame is complete when its second-to-last character is
+// ETX. Bytes are taken one to one as Latin-1 characters, so a frame split
+// anywhere comes out whole.
 class MontadorQuadro {
 public:
     static constexpr char STX = 0x02;
     static constexpr char ETX = 0x03;
-    // Pending data beyond this without a frame end is noise: the oldest is dropped.
+    // A pending frame longer than this is noise and is dropped.
     static constexpr qsizetype LimiteBuffer = 4096;
 
     // Frames completed by these bytes, in order (usually none or one).

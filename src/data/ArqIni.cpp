@@ -1,10 +1,14 @@
 #include "data/ArqIni.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -15,7 +19,34 @@ bool mesmoNome(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes it
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their Latin-1 code
+// point, as Windows itself and the WHATWG decoders do, so no byte is lost.
+constexpr char16_t kWindows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A write waits this long for another copy's write to finish; a lock older
+// than the stale time was left by a copy that died while writing (a write
+// holds it for milliseconds).
+constexpr int kEsperaTravaMs = 5000;
+constexpr int kTravaVelhaMs = 10000;
 } // namespace
+
+QString ArqIni::decodificarWindows1252(QByteArrayView bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *saida = texto.data();
+    for (char c : bytes) {
+        const uchar b = uchar(c);
+        *saida++ = (b >= 0x80 && b <= 0x9F) ? QChar(kWindows1252[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
 
 ArqIni::ArqIni(QString caminho) : caminho_(std::move(caminho)) {}
 
@@ -31,25 +62,28 @@ ArqIni::Marca ArqIni::marcaAtual(const QString &caminho)
     return m;
 }
 
-void ArqIni::recarregarSeMudou() const
+bool ArqIni::recarregarSeMudou() const
 {
     const Marca agora = marcaAtual(caminho_);
     if (carregado_ && agora == lido_)
-        return;
+        return true;
     secoes_.clear();
     lido_ = agora;
     carregado_ = true;
     if (!agora.existe)
-        return;
+        return true;
     QFile f(caminho_);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        // Read again next time rather than keep an empty file in mind.
+        carregado_ = false;
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     // Files written by older installations may be in Windows-1252.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(bytes);
     if (utf8.hasError())
-        texto = QString::fromLatin1(bytes);
+        texto = decodificarWindows1252(bytes);
     if (texto.startsWith(QChar(0xFEFF)))
         texto.remove(0, 1);
     Secao *atual = nullptr;
@@ -80,6 +114,7 @@ void ArqIni::recarregarSeMudou() const
         if (!achou)
             atual->entradas.push_back({chave, valor});
     }
+    return true;
 }
 
 const ArqIni::Entrada *ArqIni::achar(const QString &secao, const QString &chave) const
@@ -165,22 +200,22 @@ QStringList ArqIni::chaves(const QString &secao) const
 
 void ArqIni::escreverTexto(const QString &secao, const QString &chave, const QString &valor)
 {
-    recarregarSeMudou();
     QString limpo = valor;
     limpo.replace(u'\n', u' ').replace(u'\r', u' ');
-    Secao *alvo = nullptr;
-    for (auto &s : secoes_)
-        if (mesmoNome(s.nome, secao)) { alvo = &s; break; }
-    if (!alvo) {
-        secoes_.push_back({secao, {}});
-        alvo = &secoes_.back();
-    }
-    bool achou = false;
-    for (auto &e : alvo->entradas)
-        if (mesmoNome(e.chave, chave)) { e.valor = limpo; achou = true; break; }
-    if (!achou)
-        alvo->entradas.push_back({chave, limpo});
-    gravar();
+    alterar([&] {
+        Secao *alvo = nullptr;
+        for (auto &s : secoes_)
+            if (mesmoNome(s.nome, secao)) { alvo = &s; break; }
+        if (!alvo) {
+            secoes_.push_back({secao, {}});
+            alvo = &secoes_.back();
+        }
+        bool achou = false;
+        for (auto &e : alvo->entradas)
+            if (mesmoNome(e.chave, chave)) { e.valor = limpo; achou = true; break; }
+        if (!achou)
+            alvo->entradas.push_back({chave, limpo});
+    });
 }
 
 void ArqIni::escreverInteiro(const QString &secao, const QString &chave, int valor)
@@ -205,10 +240,39 @@ void ArqIni::escreverData(const QString &secao, const QString &chave, QDate valo
 
 void ArqIni::apagarChave(const QString &secao, const QString &chave)
 {
-    recarregarSeMudou();
-    for (auto &s : secoes_)
-        if (mesmoNome(s.nome, secao))
-            std::erase_if(s.entradas, [&](const Entrada &e) { return mesmoNome(e.chave, chave); });
+    alterar([&] {
+        for (auto &s : secoes_)
+            if (mesmoNome(s.nome, secao))
+                std::erase_if(s.entradas, [&](const Entrada &e) { return mesmoNome(e.chave, chave); });
+    });
+}
+
+void ArqIni::alterar(const std::function<void()> &mudanca)
+{
+    // Several copies (workstations sharing the folder) may write at once:
+    // read, change and rename under a lock file beside the ini, so each
+    // write starts from the other's result and no key is lost.
+    QLockFile trava(caminho_ + QStringLiteral(".lock"));
+    trava.setStaleLockTime(kTravaVelhaMs);
+    // Polled at short random intervals: QLockFile's own wait doubles its
+    // pause up to seconds, and a copy waiting that way loses every turn to
+    // one that writes often.
+    const QDeadlineTimer prazo(kEsperaTravaMs);
+    while (!trava.tryLock(0) && trava.error() == QLockFile::LockFailedError && !prazo.hasExpired())
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
+    if (!trava.isLocked()) {
+        if (trava.error() == QLockFile::LockFailedError)
+            throw ErroArqIni(QStringLiteral("O arquivo de configuração \"%1\" está sendo gravado por outra estação; tente novamente.")
+                                 .arg(caminho_).toStdString());
+        throw ErroArqIni(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não foi possível criar o arquivo de trava \"%1.lock\".")
+                             .arg(caminho_).toStdString());
+    }
+    carregado_ = false; // the file as it is now, whatever its stamp says
+    if (!recarregarSeMudou())
+        // Writing now would replace every other key with nothing.
+        throw ErroArqIni(QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\" para gravá-lo.")
+                             .arg(caminho_).toStdString());
+    mudanca();
     gravar();
 }
 
@@ -222,9 +286,11 @@ void ArqIni::gravar()
         texto += QStringLiteral("\r\n");
     }
     QSaveFile f(caminho_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit()) {
+        carregado_ = false; // the next read shows the file, not the change that failed
         throw ErroArqIni(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                              .arg(caminho_, f.errorString()).toStdString());
+    }
     lido_ = marcaAtual(caminho_);
     carregado_ = true;
 }

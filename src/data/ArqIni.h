@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -16,8 +18,11 @@ public:
 
 // The per-installation settings file (ArqIni.ini). Section and key names are
 // compared without regard to case; the first spelling met is kept. Every
-// write goes to disk at once (atomically, through a temporary file), and a
-// change made by another copy of the program is seen at the next read.
+// write goes to disk at once (atomically, through a temporary file), under a
+// lock file beside it ("ArqIni.ini.lock") so that copies writing at once
+// keep each other's keys; a change made by another copy of the program is
+// seen at the next read. UTF-8 is written; a file that is not valid UTF-8
+// is read as Windows-1252, as older installations wrote it.
 class ArqIni {
 public:
     explicit ArqIni(QString caminho);
@@ -43,11 +48,16 @@ public:
     void escreverData(const QString &secao, const QString &chave, QDate valor);
     void apagarChave(const QString &secao, const QString &chave);
 
+    static QString decodificarWindows1252(QByteArrayView bytes);
+
 private:
     struct Entrada { QString chave, valor; };
     struct Secao { QString nome; std::vector<Entrada> entradas; };
 
-    void recarregarSeMudou() const;
+    // False when the file exists but cannot be read.
+    bool recarregarSeMudou() const;
+    // Reads the file afresh, applies the change and saves, under the lock.
+    void alterar(const std::function<void()> &mudanca);
     void gravar();
     const Entrada *achar(const QString &secao, const QString &chave) const;
 

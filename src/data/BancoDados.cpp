@@ -15,6 +15,29 @@ bool ErroBanco::ocupado() const
     return (codigo_ & 0xff) == SQLITE_BUSY || (codigo_ & 0xff) == SQLITE_LOCKED;
 }
 
+bool ErroBanco::semEspaco() const { return (codigo_ & 0xff) == SQLITE_FULL; }
+
+QString frasePorCodigo(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("O banco de dados está em uso por outra estação; tente novamente.");
+    case SQLITE_FULL: return QStringLiteral("Não há espaço livre no disco para gravar no banco de dados. Libere espaço e tente novamente.");
+    case SQLITE_IOERR: return QStringLiteral("Erro de leitura ou gravação no disco do banco de dados.");
+    case SQLITE_READONLY: return QStringLiteral("O banco de dados não pode ser alterado: o arquivo ou a pasta não permite gravação.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Sem permissão para usar o arquivo do banco de dados.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Não foi possível abrir o arquivo do banco de dados.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("O arquivo do banco de dados está danificado ou não é um banco de dados do sistema.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("O banco de dados recusou a gravação: o registro repete uma chave ou depende de outro registro.");
+    case SQLITE_TOOBIG: return QStringLiteral("O valor é grande demais para o banco de dados.");
+    case SQLITE_NOMEM: return QStringLiteral("Falta memória para concluir a operação no banco de dados.");
+    default: return QStringLiteral("O banco de dados recusou a operação.");
+    }
+}
+
 // ---------------------------------------------------------------- Parametros
 
 Parametros::Parametros(std::initializer_list<std::pair<QString, Valor>> lista)
@@ -126,7 +149,9 @@ void ligar(sqlite3_stmt *st, int i, const Valor &v)
         break;
     }
     case Valor::Tipo::Texto: {
-        const QByteArray b = v.texto().toUtf8();
+        // One spelling per text: a name typed decomposed is stored as the
+        // precomposed one.
+        const QByteArray b = v.texto().normalized(QString::NormalizationForm_C).toUtf8();
         sqlite3_bind_text(st, i, b.constData(), b.size(), SQLITE_TRANSIENT);
         break;
     }
@@ -199,11 +224,16 @@ void BancoDados::definirEspera(int ms) { sqlite3_busy_timeout(db_, ms); }
 void BancoDados::falhar(const QString &contexto) const
 {
     const int codigo = sqlite3_extended_errcode(db_);
-    QString msg = textoMotor(db_);
-    if ((codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED)
-        msg = QStringLiteral("O banco de dados está em uso por outra estação; tente novamente. (%1)").arg(msg);
+    const QString motor = textoMotor(db_);
+    static const QRegularExpression jaExiste(QStringLiteral("already exists|^duplicate column name"));
+    static const QRegularExpression faltaObjeto(QStringLiteral("^no such (table|column)"));
+    const bool existe = (codigo & 0xff) == SQLITE_ERROR && jaExiste.match(motor).hasMatch();
+    QString frase = frasePorCodigo(codigo);
+    if ((codigo & 0xff) == SQLITE_ERROR && faltaObjeto.match(motor).hasMatch())
+        frase = QStringLiteral("O banco de dados não tem a tabela ou o campo que esta operação usa; a atualização do banco pode não ter terminado.");
+    QString msg = frase + QStringLiteral("\nDetalhe: ") + motor;
     if (!contexto.isEmpty()) msg = contexto + QStringLiteral(": ") + msg;
-    throw ErroBanco(msg, codigo);
+    throw ErroBanco(msg, codigo, existe ? ErroBanco::Natureza::JaExiste : ErroBanco::Natureza::Outra, motor);
 }
 
 void BancoDados::executarDireto(const QString &sqlMotor)
@@ -218,7 +248,13 @@ void BancoDados::executarDireto(const QString &sqlMotor)
 
 int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Linhas *saida)
 {
-    const sql::Traduzido t = sql::traduzir(texto);
+    if (precisaReabrir_ && profundidade_ == 0) reabrir();
+    sql::Traduzido t;
+    try {
+        t = sql::traduzir(texto);
+    } catch (const std::runtime_error &e) {
+        throw ErroBanco(QString::fromUtf8(e.what()));
+    }
     const QByteArray b = t.sql.toUtf8();
     Comando c;
     const char *resto = nullptr;
@@ -226,6 +262,10 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
     if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
     if (resto && QByteArray(resto).trimmed().size() > 0)
         throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
+    // Every placeholder the engine sees must be one of ours: any other
+    // would read as null.
+    if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
+        throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
     QHash<QString, int> contagem;
     for (int i = 0; i < t.nomes.size(); ++i) {
         const QString chave = t.nomes[i].toLower();
@@ -259,6 +299,7 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
 
 int BancoDados::executar(const QString &sql, const Parametros &p)
 {
+    if (precisaReabrir_ && profundidade_ == 0) reabrir();
     if (comecaComEstrutura(sql)) {
         sql::ComandoEstrutura cmd;
         try {
@@ -290,6 +331,10 @@ Valor BancoDados::escalar(const QString &sql, const Parametros &p)
 
 qint64 BancoDados::ultimoIdInserido() const { return sqlite3_last_insert_rowid(db_); }
 
+int BancoDados::versaoEsquema() { return int(escalar(QStringLiteral("PRAGMA user_version")).inteiro()); }
+
+void BancoDados::gravarVersaoEsquema(int versao) { executarDireto(QStringLiteral("PRAGMA user_version = %1").arg(versao)); }
+
 bool BancoDados::existeTabela(const QString &tabela)
 {
     return !consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:T)"),
@@ -317,13 +362,14 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
     auto naoNuloSemPadrao = [&](const sql::ComandoEstrutura::Coluna &c) {
         return cmd.tipo == T::AdicionarColunas && !c.soRestricao && c.padrao.isEmpty() && c.definicao.contains(naoNulo);
     };
+    // After a catalogue edit this connection's parsed schema is stale until
+    // the transaction ends, and ADD COLUMN works from offsets into it.
+    if (precisaReabrir_)
+        throw ErroBanco(QStringLiteral("Conclua a alteração de estrutura anterior antes de outra na mesma transação"));
     bool editaCatalogo = false;
     for (const auto &c : cmd.colunas)
         if (!c.padrao.isEmpty() || c.soRestricao || naoNuloSemPadrao(c)) editaCatalogo = true;
     if (cmd.tipo == T::AlterarColuna) editaCatalogo = true;
-    if (editaCatalogo && profundidade_ > 0)
-        throw ErroBanco(QStringLiteral("Esta alteração de estrutura não pode ser feita dentro de uma transação"));
-
     {
         Transacao tr(*this);
         switch (cmd.tipo) {
@@ -332,12 +378,12 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
             break;
         case T::AdicionarColunas:
             if (!existeTabela(cmd.tabela))
-                throw ErroBanco(QStringLiteral("no such table: %1").arg(cmd.tabela));
+                throw ErroBanco(QStringLiteral("A tabela %1 não existe").arg(cmd.tabela), SQLITE_ERROR);
             for (const auto &c : cmd.colunas) {
                 if (c.soRestricao) {
                     // Jet refuses a reference that the rows break.
                     if (!existeColuna(cmd.tabela, c.nome))
-                        throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));
+                        throw ErroBanco(QStringLiteral("O campo %1 não existe").arg(c.nome), SQLITE_ERROR);
                     const QString col = citar(c.nome);
                     if (!consultar(QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + col + QStringLiteral(" IS NOT NULL AND ") + col +
                                    QStringLiteral(" NOT IN (SELECT ") + citar(c.colunaReferida) + QStringLiteral(" FROM ") + citar(c.tabelaReferida) +
@@ -358,7 +404,7 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
             break;
         case T::AlterarColuna:
             if (!existeColuna(cmd.tabela, cmd.colunas.front().nome))
-                throw ErroBanco(QStringLiteral("no such column: %1").arg(cmd.colunas.front().nome));
+                throw ErroBanco(QStringLiteral("O campo %1 não existe").arg(cmd.colunas.front().nome), SQLITE_ERROR);
             break;
         case T::Nenhum:
             break;
@@ -411,16 +457,16 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
                     const QString nome = nomeRestricao.match(c.definicao).captured(1);
                     if (!nome.isEmpty() && criar.contains(QRegularExpression(QStringLiteral("\\bCONSTRAINT\\s+") + QRegularExpression::escape(nome) + QStringLiteral("\\b"),
                                                                              QRegularExpression::CaseInsensitiveOption)))
-                        throw ErroBanco(QStringLiteral("A restrição %1 já existe").arg(nome));
+                        throw ErroBanco(QStringLiteral("A restrição %1 já existe").arg(nome), SQLITE_ERROR, ErroBanco::Natureza::JaExiste);
                     const QString atual = sql::definicaoColuna(criar, c.nome);
                     if (atual.contains(c.definicao, Qt::CaseInsensitive))
-                        throw ErroBanco(QStringLiteral("A coluna %1 já tem essa referência").arg(c.nome));
+                        throw ErroBanco(QStringLiteral("A coluna %1 já tem essa referência").arg(c.nome), SQLITE_ERROR, ErroBanco::Natureza::JaExiste);
                     nova = atual + u' ' + c.definicao;
                 } else if (naoNuloSemPadrao(c)) {
                     nova = c.definicao;
                 } else continue;
                 const QString trocado = sql::substituirColuna(criar, c.nome, nova);
-                if (trocado.isEmpty()) throw ErroBanco(QStringLiteral("no such column: %1").arg(c.nome));
+                if (trocado.isEmpty()) throw ErroBanco(QStringLiteral("O campo %1 não existe").arg(c.nome), SQLITE_ERROR);
                 criar = trocado;
             }
             // The new text must parse before it replaces the old one.
@@ -443,16 +489,16 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
         }
         tr.confirmar();
     }
-    if (precisaReabrir_) reabrir();
+    if (precisaReabrir_ && profundidade_ == 0) reabrir();
 }
 
 void BancoDados::reabrir()
 {
     // This connection keeps its parsed schema after a catalogue edit; a new
     // connection reads the new one. The old handle closes with `novo`.
-    precisaReabrir_ = false;
     auto novo = abrir(arquivo_, senha_);
     std::swap(db_, novo->db_);
+    precisaReabrir_ = false;
 }
 
 bool BancoDados::executarDiretoSilencioso(const QString &sqlMotor)
@@ -470,6 +516,7 @@ bool BancoDados::executarDiretoSilencioso(const QString &sqlMotor)
 Transacao::Transacao(BancoDados &bd) : bd_(bd)
 {
     if (bd_.profundidade_ == 0) {
+        if (bd_.precisaReabrir_) bd_.reabrir();
         bd_.executarDireto(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         savepoint_ = QStringLiteral("keva_sp_%1").arg(++bd_.seqSavepoint_);
@@ -485,6 +532,8 @@ void Transacao::confirmar()
     else bd_.executarDireto(QStringLiteral("RELEASE ") + savepoint_);
     ativa_ = false;
     --bd_.profundidade_;
+    // A catalogue edit inside it: the connection reads the new catalogue.
+    if (bd_.profundidade_ == 0 && bd_.precisaReabrir_) bd_.reabrir();
 }
 
 Transacao::~Transacao()
@@ -493,6 +542,7 @@ Transacao::~Transacao()
     --bd_.profundidade_;
     if (savepoint_.isEmpty()) {
         bd_.executarDiretoSilencioso(QStringLiteral("ROLLBACK"));
+        // reopened before the next statement (precisaReabrir_ stays set)
     } else {
         bd_.executarDiretoSilencioso(QStringLiteral("ROLLBACK TO ") + savepoint_);
         bd_.executarDiretoSilencioso(QStringLiteral("RELEASE ") + savepoint_);

@@ -12,20 +12,33 @@ struct sqlite3;
 
 namespace keva {
 
-// An error raised by the database; what() carries the engine's own text.
+// An error raised by the database. mensagem() is what a user reads: a
+// Portuguese sentence, with the engine's own text (detalhe()) after it.
 class ErroBanco : public std::runtime_error {
 public:
-    ErroBanco(const QString &mensagem, int codigo = 0)
-        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), codigo_(codigo) {}
+    enum class Natureza { Outra, JaExiste };
+    ErroBanco(const QString &mensagem, int codigo = 0, Natureza natureza = Natureza::Outra, const QString &detalhe = {})
+        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), detalhe_(detalhe), codigo_(codigo), natureza_(natureza) {}
     const QString &mensagem() const { return mensagem_; }
+    const QString &detalhe() const { return detalhe_; }
     int codigo() const { return codigo_; }
     // Another workstation holds the file longer than the wait allows.
     bool ocupado() const;
+    // The table, column, index or constraint being created is already there:
+    // the only failure of a structure statement that means "done".
+    bool jaExiste() const { return natureza_ == Natureza::JaExiste; }
+    // The disk (or the file system's quota) has no room left.
+    bool semEspaco() const;
 
 private:
     QString mensagem_;
+    QString detalhe_;
     int codigo_;
+    Natureza natureza_;
 };
+
+// The Portuguese sentence for an engine result code.
+QString frasePorCodigo(int codigo);
 
 // Values for the named parameters of one statement. Set(name, v) gives every
 // occurrence of :name the value; set(name, n, v) only the n-th (1-based).
@@ -94,6 +107,13 @@ public:
     // Busy wait when another copy of the program holds the file.
     void definirEspera(int milissegundos);
 
+    // The number of the last upgrade step recorded in the file itself
+    // (0: never recorded, as in files of older installations). Written
+    // inside the step's own transaction, so a step and its number commit
+    // together.
+    int versaoEsquema();
+    void gravarVersaoEsquema(int versao);
+
 private:
     friend class Transacao;
     BancoDados() = default;
@@ -114,7 +134,8 @@ private:
 
 // All-or-nothing writes. The outermost transaction takes the write lock at
 // once (BEGIN IMMEDIATE); inner ones are savepoints. Rolled back unless
-// confirmar() was called.
+// confirmar() was called. A catalogue edit made inside it takes effect on
+// this connection when the outermost one ends (the connection is reopened).
 class Transacao {
 public:
     explicit Transacao(BancoDados &bd);

@@ -39,8 +39,10 @@ std::vector<Token> tokenizar(const QString &sql)
             while (i < n && !(sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/')) ++i;
             i = std::min(n, i + 2);
             push(Token::Tipo::Espaco, inicio);
-        } else if (c == u'\'') {
-            ++i;
+        } else if (c == u'\'' || ((c == u'x' || c == u'X') && i + 1 < n && sql[i + 1] == u'\'')) {
+            // X'00FF' is a blob literal, not a name followed by a text.
+            const bool binario = c != u'\'';
+            i += binario ? 2 : 1;
             while (i < n) {
                 if (sql[i] == u'\'') {
                     if (i + 1 < n && sql[i + 1] == u'\'') { i += 2; continue; }
@@ -49,7 +51,7 @@ std::vector<Token> tokenizar(const QString &sql)
                 }
                 ++i;
             }
-            push(Token::Tipo::Texto, inicio);
+            push(binario ? Token::Tipo::Binario : Token::Tipo::Texto, inicio);
         } else if (c == u'"' || c == u'`' || c == u'[') {
             const QChar fim = c == u'[' ? QChar(u']') : c;
             ++i;
@@ -114,23 +116,34 @@ std::vector<std::vector<Token>> separarPorVirgula(const std::vector<Token> &toke
 QString semRegraDeTexto(QString nome)
 {
     // "(Trim(x) COLLATE NOCASE)" -> "Trim(x)": the rule added by traduzir
-    // is not part of a column's name.
-    static const QString marca = QStringLiteral(" COLLATE NOCASE)");
-    for (qsizetype fim = nome.indexOf(marca); fim >= 0; fim = nome.indexOf(marca)) {
+    // is not part of a column's name. Read as tokens, so that parentheses
+    // inside a text ('a(b') are left alone.
+    if (!nome.contains(QLatin1String(" COLLATE NOCASE)"))) return nome;
+    auto t = tokenizar(nome);
+    auto ehRegra = [&t](size_t i) {
+        return i + 4 < t.size() && t[i].tipo == Token::Tipo::Espaco && t[i].texto == u' ' && t[i + 1].tipo == Token::Tipo::Nome &&
+               t[i + 1].texto == QLatin1String("COLLATE") && t[i + 2].tipo == Token::Tipo::Espaco && t[i + 2].texto == u' ' &&
+               t[i + 3].tipo == Token::Tipo::Nome && t[i + 3].texto == QLatin1String("NOCASE") &&
+               t[i + 4].tipo == Token::Tipo::Simbolo && t[i + 4].texto == u')';
+    };
+    for (size_t i = 0; i < t.size();) {
+        if (!ehRegra(i)) { ++i; continue; }
         int nivel = 0;
-        qsizetype abre = -1;
-        for (qsizetype i = fim - 1; i >= 0; --i) {
-            if (nome[i] == u')') ++nivel;
-            else if (nome[i] == u'(') {
-                if (nivel == 0) { abre = i; break; }
+        size_t abre = size_t(-1);
+        for (size_t j = i; j-- > 0;) {
+            if (t[j].tipo != Token::Tipo::Simbolo) continue;
+            if (t[j].texto == u')') ++nivel;
+            else if (t[j].texto == u'(') {
+                if (nivel == 0) { abre = j; break; }
                 --nivel;
             }
         }
-        if (abre < 0) break;
-        nome.remove(fim, marca.size());
-        nome.remove(abre, 1);
+        if (abre == size_t(-1)) { ++i; continue; }
+        t.erase(t.begin() + std::ptrdiff_t(i), t.begin() + std::ptrdiff_t(i + 5));
+        t.erase(t.begin() + std::ptrdiff_t(abre));
+        i = abre;
     }
-    return nome;
+    return juntar(t);
 }
 
 QString nomeDe(const Token &t)
@@ -178,14 +191,97 @@ bool precedidoDePonto(const std::vector<Token> &t, size_t i)
     return false;
 }
 
-// Now, True and False as bare words become engine expressions.
+bool precedidoDeAs(const std::vector<Token> &t, size_t i)
+{
+    for (size_t j = i; j-- > 0;) {
+        if (t[j].tipo == Token::Tipo::Espaco) continue;
+        return t[j].eh("as");
+    }
+    return false;
+}
+
+// Now, True and False as bare words become engine expressions; after AS
+// they are names.
 void trocarPalavras(std::vector<Token> &t)
 {
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].tipo != Token::Tipo::Nome || precedidoDePonto(t, i)) continue;
+        if (t[i].tipo != Token::Tipo::Nome || precedidoDePonto(t, i) || precedidoDeAs(t, i)) continue;
         if (t[i].eh("now") && !seguidoDeParenteses(t, i)) t[i].texto = QStringLiteral("Now()");
         else if (t[i].eh("true")) { t[i].tipo = Token::Tipo::Numero; t[i].texto = QStringLiteral("1"); }
         else if (t[i].eh("false")) { t[i].tipo = Token::Tipo::Numero; t[i].texto = QStringLiteral("0"); }
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool ehSimbolo(const Token &t, char16_t c) { return t.tipo == Token::Tipo::Simbolo && t.texto.size() == 1 && t.texto[0] == c; }
+bool ehComposto(const Token &t) { return t.eh("union") || t.eh("except") || t.eh("intersect"); }
+
+// Parameters the engine knows but this dialect does not write: nothing
+// would give them a value, and an unbound parameter reads as null.
+void recusarParametrosEstranhos(const std::vector<Token> &t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].tipo != Token::Tipo::Simbolo) continue;
+        const bool colado = i + 1 < t.size() && (t[i + 1].tipo == Token::Tipo::Nome || t[i + 1].tipo == Token::Tipo::Numero);
+        const QString &x = t[i].texto;
+        if (x == u'?' || ((x == u'@' || x == u'$' || x == u':') && colado))
+            throw erro(QStringLiteral("Parâmetro sem valor no comando: %1 (use :Nome)").arg(x + (colado ? t[i + 1].texto : QString())));
+    }
+}
+
+// SELECT [DISTINCT|ALL] TOP n limits that select only, as in Jet: a select
+// alone or in parentheses gets LIMIT n at its end; a member of a UNION
+// becomes SELECT * FROM (member LIMIT n), since the engine puts a LIMIT
+// written there on the whole union. The rewrite is left in `antes`: text to
+// put before token i (antes[t.size()]: at the end).
+void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes)
+{
+    const auto sig = significativos(t);
+    std::vector<int> nivel(sig.size()); // a parenthesis counts at the outer level
+    int n = 0;
+    for (size_t k = 0; k < sig.size(); ++k) {
+        if (ehSimbolo(t[sig[k]], u')')) --n;
+        nivel[k] = n;
+        if (ehSimbolo(t[sig[k]], u'(')) ++n;
+    }
+    for (size_t k = 0; k < sig.size(); ++k) {
+        if (!t[sig[k]].eh("select")) continue;
+        size_t m = k + 1;
+        if (m < sig.size() && (t[sig[m]].eh("distinct") || t[sig[m]].eh("all"))) ++m;
+        if (!(m + 1 < sig.size() && t[sig[m]].eh("top") && t[sig[m + 1]].tipo == Token::Tipo::Numero)) continue;
+        const int d = nivel[k];
+        size_t inicio = k;
+        while (inicio > 0 && nivel[inicio - 1] >= d) --inicio;
+        size_t fimGrupo = k;
+        while (fimGrupo < sig.size() && nivel[fimGrupo] >= d) ++fimGrupo;
+        bool composto = false;
+        for (size_t j = inicio; j < fimGrupo; ++j)
+            if (nivel[j] == d && ehComposto(t[sig[j]])) composto = true;
+        size_t fim = fimGrupo;
+        if (composto) {
+            // this member ends at the next UNION, or at the ORDER BY of the
+            // whole union after the last member
+            fim = k + 1;
+            while (fim < fimGrupo &&
+                   !(nivel[fim] == d && (ehComposto(t[sig[fim]]) || (t[sig[fim]].eh("order") && fim + 1 < fimGrupo && t[sig[fim + 1]].eh("by")))))
+                ++fim;
+        }
+        const QString limite = QStringLiteral(" LIMIT ") + t[sig[m + 1]].texto;
+        // right after the member's last token, so a comment after it stays one
+        const size_t depoisDoUltimo = sig[fim - 1] + 1;
+        if (composto) {
+            antes[sig[k]] += QStringLiteral("SELECT * FROM (");
+            antes[depoisDoUltimo] += limite + u')';
+        } else {
+            antes[depoisDoUltimo] += limite;
+        }
+        for (size_t j : {m, m + 1}) {
+            t[sig[j]].tipo = Token::Tipo::Espaco;
+            t[sig[j]].texto.clear();
+        }
     }
 }
 
@@ -196,19 +292,11 @@ Traduzido traduzir(const QString &sql)
     auto t = tokenizar(sql);
     tirarPontoEVirgulaFinal(t);
     trocarPalavras(t);
+    recusarParametrosEstranhos(t);
 
-    // SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n
-    QString limite;
+    std::vector<QString> antes(t.size() + 1);
+    traduzirTop(t, antes);
     const auto sig = significativos(t);
-    if (sig.size() >= 3 && t[sig[0]].eh("select")) {
-        size_t k = 1;
-        if (t[sig[k]].eh("distinct") || t[sig[k]].eh("all")) ++k;
-        if (k + 1 < sig.size() && t[sig[k]].eh("top") && t[sig[k + 1]].tipo == Token::Tipo::Numero) {
-            limite = t[sig[k + 1]].texto;
-            t[sig[k]].texto.clear();
-            t[sig[k + 1]].texto.clear();
-        }
-    }
 
     // Texts compare without regard to case also where no column gives the
     // rule: text literals and the results of text functions carry NOCASE.
@@ -243,15 +331,15 @@ Traduzido traduzir(const QString &sql)
     }
 
     Traduzido r;
-    for (auto &tok : t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token &tok = t[i];
         if (tok.tipo == Token::Tipo::Parametro) {
             r.nomes << tok.texto.mid(1);
             tok.texto = u'?' + QString::number(r.nomes.size());
         }
+        r.sql += antes[i] + tok.texto;
     }
-    r.sql = juntar(t);
-    if (!limite.isEmpty())
-        r.sql += QStringLiteral(" LIMIT ") + limite;
+    r.sql += antes[t.size()];
     return r;
 }
 
@@ -417,6 +505,26 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
                 trocarPalavras(ts);
                 restricoes.push_back(juntar(ts).trimmed());
             } else cols.push_back(analisarColuna(item));
+        }
+        // A key never holds an empty part: every key column is NOT NULL
+        // (the engine would take nulls in a key of several columns, or of
+        // text).
+        QStringList colunasChave;
+        for (const auto &item : itens) {
+            if (!ehRestricaoDeTabela(item)) continue;
+            const auto s = significativos(item);
+            for (size_t p = 0; p + 2 < s.size(); ++p) {
+                if (!(item[s[p]].eh("primary") && item[s[p + 1]].eh("key") && item[s[p + 2]].texto == u'(')) continue;
+                for (size_t q = p + 3; q < s.size() && item[s[q]].texto != u')'; ++q)
+                    if (item[s[q]].tipo == Token::Tipo::Nome || item[s[q]].tipo == Token::Tipo::NomeCitado)
+                        colunasChave << nomeDe(item[s[q]]);
+                break;
+            }
+        }
+        static const QRegularExpression naoNulo(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (auto &c : cols) {
+            const bool chave = c.chavePrimariaInline || colunasChave.contains(c.nome, Qt::CaseInsensitive);
+            if (chave && !c.definicao.contains(naoNulo)) c.definicao += QStringLiteral(" NOT NULL");
         }
         for (auto &c : cols) {
             if (!c.autoNumero) continue;

@@ -8,7 +8,7 @@ namespace keva::sql {
 
 // A piece of statement text, as the tokenizer cuts it.
 struct Token {
-    enum class Tipo { Espaco, Nome, NomeCitado, Texto, Numero, Parametro, Simbolo };
+    enum class Tipo { Espaco, Nome, NomeCitado, Texto, Numero, Parametro, Simbolo, Binario };
     Tipo tipo;
     QString texto;
     bool eh(const char *palavra) const; // a bare name equal to palavra, any case
@@ -52,7 +52,9 @@ struct ComandoEstrutura {
 };
 
 // Rewrites a statement of the system's dialect: named parameters, Now,
-// True/False, SELECT TOP n.
+// True/False, SELECT TOP n (of each select, also in subqueries and in the
+// members of a UNION). Throws std::runtime_error on a parameter written in
+// another form (?, @Name, $Name), which nothing would give a value.
 Traduzido traduzir(const QString &sql);
 
 // Recognises CREATE TABLE / ALTER TABLE ... ADD / ALTER TABLE ... ALTER and

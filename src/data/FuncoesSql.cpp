@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <sqlcipher/sqlite3.h>
 
 namespace keva::sql {
@@ -35,9 +37,11 @@ int sinal(int x) { return (x > 0) - (x < 0); }
 
 // Order: letters without regard to case and accents first, so that "Érica"
 // sits beside "Erica"; equal only when the texts differ in case alone.
+// Precomposed and decomposed spellings of a text are one text.
 int compararGeral(const QString &a, const QString &b)
 {
-    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    const QString fa = a.toCaseFolded().normalized(QString::NormalizationForm_C);
+    const QString fb = b.toCaseFolded().normalized(QString::NormalizationForm_C);
     const int primario = sinal(semAcentos(fa).compare(semAcentos(fb)));
     if (primario != 0) return primario;
     return sinal(fa.compare(fb));
@@ -127,24 +131,75 @@ int colacaoSemCaixa(void *, int na, const void *a, int nb, const void *b)
     return compararGeral(QString::fromUtf8(pa, na), QString::fromUtf8(pb, nb));
 }
 
-// Like over already folded sequences; % any run, _ one character.
+// A Like pattern read once: what is escaped is a literal, so an escaped
+// % or _ never acts as a wildcard (not even at the end).
+template <typename C>
+struct ItemPadrao {
+    enum class Tipo { Literal, Um, Qualquer } tipo;
+    C c;
+};
+
+// False when the pattern ends in a lone escape character, which matches
+// nothing.
+template <typename C>
+bool lerPadrao(const C *p, size_t np, C esc, bool temEsc, std::vector<ItemPadrao<C>> &itens)
+{
+    using T = typename ItemPadrao<C>::Tipo;
+    itens.clear();
+    itens.reserve(np);
+    for (size_t j = 0; j < np; ++j) {
+        if (temEsc && p[j] == esc) {
+            if (++j == np) return false;
+            itens.push_back({T::Literal, p[j]});
+        } else if (p[j] == C('%')) {
+            if (itens.empty() || itens.back().tipo != T::Qualquer) itens.push_back({T::Qualquer, p[j]});
+        } else if (p[j] == C('_')) {
+            itens.push_back({T::Um, p[j]});
+        } else {
+            itens.push_back({T::Literal, p[j]});
+        }
+    }
+    return true;
+}
+
+// Like over already folded sequences of characters; % any run, _ one.
 template <typename C>
 bool casar(const C *t, size_t nt, const C *p, size_t np, C esc, bool temEsc)
 {
+    using T = typename ItemPadrao<C>::Tipo;
+    std::vector<ItemPadrao<C>> itens;
+    if (!lerPadrao(p, np, esc, temEsc, itens)) return false;
+    const size_t ni = itens.size();
     size_t i = 0, j = 0, estrelaP = size_t(-1), estrelaT = 0;
     while (i < nt) {
-        if (j < np) {
-            C pc = p[j];
-            bool literal = false;
-            if (temEsc && pc == esc && j + 1 < np) { pc = p[j + 1]; literal = true; }
-            if (!literal && pc == C('%')) { estrelaP = j++; estrelaT = i; continue; }
-            if ((!literal && pc == C('_')) || pc == t[i]) { i++; j += literal ? 2 : 1; continue; }
+        if (j < ni) {
+            const auto &x = itens[j];
+            if (x.tipo == T::Qualquer) { estrelaP = j++; estrelaT = i; continue; }
+            if (x.tipo == T::Um || x.c == t[i]) { ++i; ++j; continue; }
         }
         if (estrelaP != size_t(-1)) { j = estrelaP + 1; i = ++estrelaT; continue; }
         return false;
     }
-    while (j < np && p[j] == C('%')) ++j;
-    return j == np;
+    while (j < ni && itens[j].tipo == T::Qualquer) ++j;
+    return j == ni;
+}
+
+// Case-folded and composed, as code points: _ is one character, also
+// outside the 16-bit range.
+std::u32string dobrado(const QString &s)
+{
+    const auto u = s.toCaseFolded().normalized(QString::NormalizationForm_C).toUcs4();
+    return std::u32string(reinterpret_cast<const char32_t *>(u.constData()), size_t(u.size()));
+}
+
+bool combinaUcs4(const QString &texto, const QString &padrao, char32_t escape, bool temEscape)
+{
+    const std::u32string t = dobrado(texto), p = dobrado(padrao);
+    if (temEscape) {
+        const std::u32string e = dobrado(QString::fromUcs4(&escape, 1));
+        escape = e.size() == 1 ? e[0] : escape;
+    }
+    return casar<char32_t>(t.data(), t.size(), p.data(), p.size(), escape, temEscape);
 }
 
 QString textoArg(sqlite3_value *v)
@@ -170,24 +225,27 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int np = sqlite3_value_bytes(argv[0]);
     const char *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     const int nt = sqlite3_value_bytes(argv[1]);
-    QString esc;
+    bool temEsc = false;
+    char32_t esc = 0;
     if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        esc = textoArg(argv[2]);
-        if (esc.size() != 1) {
+        const auto e = textoArg(argv[2]).toUcs4();
+        if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
+        temEsc = true;
+        esc = e[0];
     }
     if (!p || !t) { sqlite3_result_int(ctx, 0); return; }
-    if (ascii(p, np) && ascii(t, nt) && (esc.isEmpty() || esc[0].unicode() < 0x80)) {
+    if (ascii(p, np) && ascii(t, nt) && esc < 0x80) {
         std::string a(t, size_t(nt)), b(p, size_t(np));
         for (auto &c : a) c = char(minuscula(static_cast<unsigned char>(c)));
         for (auto &c : b) c = char(minuscula(static_cast<unsigned char>(c)));
-        const char e = esc.isEmpty() ? 0 : char(minuscula(static_cast<unsigned char>(esc[0].unicode())));
-        sqlite3_result_int(ctx, casar<char>(a.data(), a.size(), b.data(), b.size(), e, !esc.isEmpty()));
+        const char e = char(minuscula(static_cast<unsigned char>(esc)));
+        sqlite3_result_int(ctx, casar<char>(a.data(), a.size(), b.data(), b.size(), e, temEsc));
         return;
     }
-    sqlite3_result_int(ctx, combina(QString::fromUtf8(t, nt), QString::fromUtf8(p, np), esc.isEmpty() ? QChar() : esc[0]));
+    sqlite3_result_int(ctx, combinaUcs4(QString::fromUtf8(t, nt), QString::fromUtf8(p, np), esc, temEsc));
 }
 
 QDateTime dataDeArg(sqlite3_value *v)
@@ -196,14 +254,21 @@ QDateTime dataDeArg(sqlite3_value *v)
     const QString s = textoArg(v).trimmed();
     QDateTime dt = Valor::lerCanonico(s);
     if (dt.isValid()) return dt;
-    // also the typed form dd/mm/yyyy [hh:mm[:ss]]
-    static const QStringList formatos = {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm"),
-                                         QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")};
-    for (const auto &f : formatos) {
-        const QDateTime x = QDateTime::fromString(s, f);
-        if (x.isValid()) return QDateTime(x.date(), x.time(), QTimeZone::utc());
+    // Also the typed form dd/mm/yyyy [hh:mm[:ss]], read naive like every
+    // date of the system: no local time zone, so a time that a
+    // daylight-saving change skipped is still a time.
+    const QStringList partes = s.split(u' ', Qt::SkipEmptyParts);
+    if (partes.isEmpty() || partes.size() > 2) return QDateTime();
+    QDate d = QDate::fromString(partes[0], QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(partes[0], QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) return QDateTime();
+    QTime h(0, 0);
+    if (partes.size() == 2) {
+        h = QTime::fromString(partes[1], QStringLiteral("HH:mm:ss"));
+        if (!h.isValid()) h = QTime::fromString(partes[1], QStringLiteral("HH:mm"));
+        if (!h.isValid()) return QDateTime();
     }
-    return QDateTime();
+    return QDateTime(d, h, QTimeZone::utc());
 }
 
 void resultadoData(sqlite3_context *ctx, const QDateTime &dt)
@@ -328,11 +393,7 @@ int compararSemCaixa(const QString &a, const QString &b)
 
 bool combina(const QString &texto, const QString &padrao, QChar escape)
 {
-    const QString t = texto.toCaseFolded();
-    QString p = padrao.toCaseFolded();
-    const char16_t e = escape.isNull() ? 0 : escape.toCaseFolded().unicode();
-    return casar<char16_t>(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()),
-                           reinterpret_cast<const char16_t *>(p.utf16()), size_t(p.size()), e, !escape.isNull());
+    return combinaUcs4(texto, padrao, escape.unicode(), !escape.isNull());
 }
 
 double valDeTexto(const QString &texto, bool *inteiro)

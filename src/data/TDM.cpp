@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -44,6 +45,38 @@ QString TDM::textoBancoAusente()
         .arg(QLatin1String(fabricante::EmailSuporte));
 }
 
+QString TDM::textoArquivoEstranho(const QString &arquivo)
+{
+    return QStringLiteral("O arquivo\n\"%1\"\nnão contém um banco de dados do Controle de Cheques KEVA (está vazio ou tem outro "
+                          "conteúdo) e não foi alterado.\nRestaure uma cópia de segurança ou entre em contato com o desenvolvedor,\n"
+                          "email: %2\no sistema será fechado!")
+        .arg(QDir::toNativeSeparators(arquivo), QLatin1String(fabricante::EmailSuporte));
+}
+
+QString TDM::textoSemGravacao(const QString &caminho)
+{
+    return QStringLiteral("O sistema não consegue gravar em\n\"%1\"\n(falta permissão de gravação para este usuário, ou o disco "
+                          "é somente leitura).\nNada poderia ser salvo: peça ao responsável pelo computador permissão de gravação "
+                          "nessa pasta.\no sistema será fechado!")
+        .arg(QDir::toNativeSeparators(caminho));
+}
+
+QString TDM::caminhoSemGravacao() const
+{
+    // The rollback journal and the ini file's temporary copy are created in
+    // the folder itself, so the folder must take a new file.
+    {
+        QTemporaryFile teste(pasta_ + QStringLiteral(".keva-gravacao-XXXXXX"));
+        if (!teste.open() || teste.write("k", 1) != 1 || !teste.flush()) return QDir::cleanPath(pasta_);
+    }
+    for (const QString &arquivo : {NomeArquivoBd, ini_ ? ini_->caminho() : QString()}) {
+        if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) continue;
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return arquivo;
+    }
+    return {};
+}
+
 bool TDM::DataModuleCreate()
 {
     CLII_USU = CLIA_USU = CLID_USU = true;
@@ -65,8 +98,20 @@ bool TDM::DataModuleCreate()
         }
         return false;
     }
+    const QString semGravacao = caminhoSemGravacao();
+    if (!semGravacao.isEmpty()) {
+        if (interface_.aviso) interface_.aviso(textoSemGravacao(semGravacao), QStringLiteral("Controle de Cheques KEVA"));
+        return false;
+    }
     fecharConexao();
     bd();
+    // Nothing is written before this: a file that is not ours stays as it is.
+    for (const char *tabela : {"Cliente", "Cheque", "Config"}) {
+        if (bd_->existeTabela(QLatin1String(tabela))) continue;
+        fecharConexao();
+        if (interface_.aviso) interface_.aviso(textoArquivoEstranho(NomeArquivoBd), QStringLiteral("Controle de Cheques KEVA"));
+        return false;
+    }
     try {
         AtualizarVariaveisJuro();
     } catch (const std::exception &) {

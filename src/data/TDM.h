@@ -26,8 +26,9 @@ public:
     explicit TDM(QString pastaAplicacao, Interface interface = {});
     ~TDM();
 
-    // Start-up of the data module. False when the database file is missing:
-    // the user has been told and the application must end.
+    // Start-up of the data module. False when the database file is missing,
+    // is not this system's database, or the installation cannot be written
+    // by this process: the user has been told and the application must end.
     bool DataModuleCreate();
 
     // --- variables (public state) ---
@@ -70,6 +71,15 @@ public:
 
     // The text of the missing-database warning.
     static QString textoBancoAusente();
+    // A file that does not hold this system's base tables (empty after an
+    // interrupted copy, or another program's database).
+    static QString textoArquivoEstranho(const QString &arquivo);
+    // A folder or file this process cannot really write.
+    static QString textoSemGravacao(const QString &caminho);
+    // The first of the application folder, the database file and the ini
+    // file that this process cannot write (tried, not read from the
+    // permission bits); empty when all can be written.
+    QString caminhoSemGravacao() const;
 
 private:
     QString pasta_;

@@ -490,6 +490,68 @@ TEST_F(TelaCheque, RefusalsKeepTheCursorOnTheFieldAtFault)
     EXPECT_EQ(cheques(), 0);
 }
 
+TEST_F(TelaCheque, MisplacedThousandsDotsAreRefusedNeverReadAsAnotherAmount)
+{
+    abrir();
+    codigo(u"00"_s);
+    chave(u"001"_s, u"1234"_s, u"9876"_s, u"123456"_s);
+    ASSERT_EQ(tela->estado(), TFrCheque::Estado::Novo);
+    tela->EdCorrentista->setText(u"Ana"_s);
+    tela->EdVencimento->setText(vencimento);
+    for (const QString &digitado : {u"1.000.00"_s, u"10.5,00"_s, u"1.23,45"_s, u"1.2345,00"_s}) {
+        SCOPED_TRACE(digitado.toStdString());
+        const QStringList esperado{u"O valor digitado não é válido: "_s + digitado};
+        // leaving the field
+        roteiro.limpar();
+        tela->EdValor->setText(digitado);
+        tela->EdValorExit();
+        EXPECT_EQ(roteiro.textos(), esperado);
+        EXPECT_EQ(tela->focusWidget(), tela->EdValor);
+        EXPECT_EQ(tela->EdValor->text(), digitado) << "kept for the user to correct";
+        // and OK without leaving it
+        roteiro.limpar();
+        tela->BuOKClick();
+        EXPECT_EQ(roteiro.textos(), esperado);
+        EXPECT_EQ(cheques(), 0);
+    }
+    // what people really type is still read
+    const struct { QString digitado, mostrado; } bons[] = {
+        {u"1234,5"_s, u"1.234,50"_s}, {u"1.234,50"_s, u"1.234,50"_s},
+        {u"R$ 1.234,50"_s, u"1.234,50"_s}, {u"1234.50"_s, u"1.234,50"_s}, {u"1.234.567,89"_s, u"1.234.567,89"_s},
+    };
+    for (const auto &b : bons) {
+        roteiro.limpar();
+        tela->EdValor->setText(b.digitado);
+        tela->EdValorExit();
+        EXPECT_TRUE(roteiro.textos().isEmpty()) << b.digitado.toStdString();
+        EXPECT_EQ(tela->EdValor->text(), b.mostrado);
+    }
+}
+
+TEST_F(TelaCheque, MisplacedThousandsDotTypedAndEnterKeepTheCursorInTheValue)
+{
+    roteiro.aoFaltarResposta = [](const QString &m) { ADD_FAILURE() << m.toStdString(); };
+    tela->show(); // showing opens the screen afresh
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    QCoreApplication::processEvents();
+    // client, bank, branch, account and number as the keyboard types them
+    for (const QString &campo : {u"00"_s, u"001"_s, u"1234"_s, u"9876"_s, u"123456"_s}) {
+        QTest::keyClicks(QApplication::focusWidget(), campo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(tela->estado(), TFrCheque::Estado::Novo);
+    ASSERT_EQ(QApplication::focusWidget(), tela->EdValor);
+    QTest::keyClicks(tela->EdValor, u"1.000.00"_s);
+    QTest::keyClick(tela->EdValor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(roteiro.textos(), QStringList{u"O valor digitado não é válido: 1.000.00"_s});
+    EXPECT_EQ(QApplication::focusWidget(), tela->EdValor);
+    EXPECT_EQ(tela->EdValor->text(), u"1.000.00"_s);
+    tela->hide();
+}
+
 // ---- editing, history and all-or-nothing ----
 
 TEST_F(TelaCheque, HistoryOnlyForAChangeOfSituationOrDestination)

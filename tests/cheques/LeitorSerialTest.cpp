@@ -42,10 +42,20 @@ TEST(MontadorQuadro, MontaQuadrosEmPedacos)
         {"byte a byte", [] { QList<QByteArray> l; for (char c : "\x02" + banda + "\x03\r") l << QByteArray(1, c); return l; }(),
          {quadro}, {}},
         {"ETX ainda sem o byte final", {"\x02" + banda.left(10), banda.mid(10) + "\x03"}, {}, u"\x02"_s + QString::fromLatin1(banda) + u"\x03"_s},
-        {"STX novo descarta quadro quebrado", {"\x02<0011234", "1<01\x02", banda + "\x03", "\r"}, {quadro}, {}},
-        {"STX novo no meio do pedaço", {"\x02<001123", "41<01ruido\x02" + banda.left(5), banda.mid(5) + "\x03\r"}, {quadro}, {}},
+        {"STX novo descarta quadro quebrado", {"\x02<0011234", "1<01", "\x02" + banda + "\x03", "\r"}, {quadro}, {}},
+        {"STX no meio de um quadro aberto é dado",
+         {"\x02<001123", "41<01ruido\x02" + banda.left(5), banda.mid(5) + "\x03\r"},
+         {QString::fromLatin1("\x02<00112341<01ruido\x02" + banda + "\x03\r")}, {}},
         {"dois quadros num pedaço", {"\x02" + banda + "\x03\r\x02" + banda + "\x03\r"}, {quadro, quadro}, {}},
-        {"leitor sem STX", {banda + "\x03", "\r"}, {QString::fromLatin1(banda + "\x03\r")}, {}},
+        {"byte final 0x02", {"\x02" + banda + "\x03\x02"}, {QString::fromLatin1("\x02" + banda + "\x03\x02")}, {}},
+        {"byte final 0x02 sozinho", {"\x02" + banda + "\x03", "\x02"}, {QString::fromLatin1("\x02" + banda + "\x03\x02")}, {}},
+        {"byte final 0x02 e o quadro seguinte", {"\x02" + banda + "\x03", "\x02\x02" + banda + "\x03\r"},
+         {QString::fromLatin1("\x02" + banda + "\x03\x02"), quadro}, {}},
+        {"byte final 0x03", {"\x02" + banda + "\x03\x03"}, {QString::fromLatin1("\x02" + banda + "\x03\x03")}, {}},
+        {"ruído sem STX não é quadro", {"A\x03X"}, {}, {}},
+        {"leitor sem STX", {banda + "\x03", "\r"}, {}, {}},
+        {"ruído antes do STX no mesmo pedaço", {"A\x03X\x02" + banda + "\x03\r"}, {quadro}, {}},
+        {"ruído entre dois quadros", {"\x02" + banda + "\x03\r", "xx\x03y", "\x02" + banda + "\x03\r"}, {quadro, quadro}, {}},
         {"byte final imprimível", {"\x02" + banda + "\x03X"}, {QString::fromLatin1("\x02" + banda + "\x03X")}, {}},
         {"nunca completa", {"\x02" + banda, "ruido"}, {}, QString::fromLatin1("\x02" + banda + "ruido")},
     };
@@ -61,6 +71,7 @@ TEST(MontadorQuadro, RuidoSemFimNaoCresceSemLimite)
 {
     MontadorQuadro m;
     const QByteArray ruido(1000, 'x');
+    m.receber("\x02");
     for (int i = 0; i < 100; ++i)
         m.receber(ruido);
     EXPECT_LE(m.buffer().size(), MontadorQuadro::LimiteBuffer);

@@ -3,6 +3,10 @@
 #include "common/values/DataHora.h"
 #include "data/FuncoesSql.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 using namespace keva;
 
 class Dialeto : public BancoTeste {
@@ -160,7 +164,8 @@ TEST(LikeEVal, EdgeCases)
 
 TEST(Colacao, FastPathAgreesWithTheFullRule)
 {
-    // The full rule: letters without case and accents first, then without case.
+    // The full rule: letters without case and accents first, then without
+    // case; composed and decomposed spellings alike.
     auto referencia = [](const QString &a, const QString &b) {
         auto semAcento = [](const QString &s) {
             QString r;
@@ -168,12 +173,13 @@ TEST(Colacao, FastPathAgreesWithTheFullRule)
                 if (c.category() != QChar::Mark_NonSpacing) r += c;
             return r;
         };
-        const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+        const QString fa = a.toCaseFolded().normalized(QString::NormalizationForm_C);
+        const QString fb = b.toCaseFolded().normalized(QString::NormalizationForm_C);
         const int p = semAcento(fa).compare(semAcento(fb));
         const int r = p != 0 ? p : fa.compare(fb);
         return (r > 0) - (r < 0);
     };
-    const QString alfabeto = QString::fromUtf8("aAeEéÉêÊcCçÇoOõÕ ÿŸǅß'-1");
+    const QString alfabeto = QString::fromUtf8("aAeEéÉêÊcCçÇoOõÕ ÿŸǅß'-1") + QStringLiteral("\u0301\u0303\u0327");
     std::srand(7);
     for (int i = 0; i < 20000; ++i) {
         QString a, b;
@@ -213,4 +219,234 @@ TEST_F(Dialeto, ColumnNamesStayAsWritten)
     // quotes inside typed text are data, never statement text
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente WHERE Trim(nome) = :N", {{"N", "D'Ávila"}}).inteiro(), 1);
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente WHERE nome = 'D''ÁVILA'").inteiro(), 1);
+}
+
+namespace {
+const QString joseComposto = QStringLiteral("Jos\u00e9");
+const QString joseDecomposto = QStringLiteral("Jose\u0301");
+} // namespace
+
+TEST(FormasUnicode, CompareAsOneText)
+{
+    struct Caso { QString a, b; bool iguais; };
+    const Caso casos[] = {
+        {joseComposto, joseDecomposto, true},
+        {QStringLiteral("JOS\u00c9"), joseDecomposto, true},            // case too
+        {QStringLiteral("Jose"), joseDecomposto, false},               // the accent still counts
+        {QStringLiteral("Concei\u00e7\u00e3o"), QStringLiteral("Conceic\u0327a\u0303o"), true},
+        {QStringLiteral("\u00c2NGELA"), QStringLiteral("a\u0302ngela"), true},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(sql::compararSemCaixa(c.a, c.b) == 0, c.iguais) << c.a.toStdString() << " / " << c.b.toStdString();
+        EXPECT_EQ(sql::compararSemCaixa(c.b, c.a) == 0, c.iguais) << c.b.toStdString() << " / " << c.a.toStdString();
+        EXPECT_EQ(sql::combina(c.a, c.b), c.iguais) << c.a.toStdString() << " Like " << c.b.toStdString();
+        EXPECT_EQ(sql::combina(c.b, c.a), c.iguais) << c.b.toStdString() << " Like " << c.a.toStdString();
+    }
+    // a decomposed name sorts where its composed spelling does
+    EXPECT_LT(sql::compararSemCaixa(joseDecomposto, QStringLiteral("Josefa")), 0);
+    EXPECT_GT(sql::compararSemCaixa(joseDecomposto, QStringLiteral("Jose")), 0);
+}
+
+TEST_F(Dialeto, TextIsStoredComposedAndFoundInEitherForm)
+{
+    // typed decomposed: stored composed
+    bd->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (10, :N)", {{"N", joseDecomposto + " Decomposto"}});
+    EXPECT_EQ(bd->escalar("SELECT nome FROM Cliente WHERE COD_CLI = 10").texto(), joseComposto + " Decomposto");
+    // a row written decomposed by an older copy (statement text is not bound)
+    bd->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (11, '" + joseDecomposto + " Antigo')");
+    ASSERT_EQ(bd->escalar("SELECT nome FROM Cliente WHERE COD_CLI = 11").texto(), joseDecomposto + " Antigo");
+    struct Caso { QString sql, parametro; QList<qint64> codigos; };
+    const Caso casos[] = {
+        {"SELECT COD_CLI FROM Cliente WHERE nome = :P", joseComposto + " ANTIGO", {11}},
+        {"SELECT COD_CLI FROM Cliente WHERE nome = :P", joseDecomposto + " decomposto", {10}},
+        {"SELECT COD_CLI FROM Cliente WHERE nome Like :P ORDER BY COD_CLI", "%" + joseComposto + " %", {1, 2, 10, 11}},
+        {"SELECT COD_CLI FROM Cliente WHERE nome Like :P ORDER BY COD_CLI", "%" + joseDecomposto + " %", {1, 2, 10, 11}},
+        {"SELECT COD_CLI FROM Cliente WHERE nome Like :P ORDER BY COD_CLI", "Jos_ a%", {11}},
+        {"SELECT COD_CLI FROM Cliente WHERE Trim(nome) = :P", joseComposto + " Antigo", {11}},
+    };
+    for (const auto &c : casos) {
+        QList<qint64> achados;
+        const Linhas l = bd->consultar(c.sql, {{"P", c.parametro}});
+        for (int i = 0; i < l.quantidade(); ++i) achados << l.valor(i, 0).inteiro();
+        EXPECT_EQ(achados, c.codigos) << c.sql.toStdString() << " / " << c.parametro.toStdString();
+    }
+    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+}
+
+TEST_F(Dialeto, AUniqueLoginRefusesTheOtherSpelling)
+{
+    bd->executar("CREATE TABLE Usuario (COD_USU INTEGER, LOGIN_USU TEXT(200), CONSTRAINT PkUsuario PRIMARY KEY (COD_USU), "
+                 "CONSTRAINT UnLoginUsuario UNIQUE (LOGIN_USU))");
+    bd->executar("INSERT INTO Usuario VALUES (1, :L)", {{"L", joseComposto}});
+    EXPECT_THROW(bd->executar("INSERT INTO Usuario VALUES (2, :L)", {{"L", joseDecomposto}}), ErroBanco);
+    EXPECT_THROW(bd->executar("INSERT INTO Usuario VALUES (3, '" + joseDecomposto + "')"), ErroBanco);
+    EXPECT_THROW(bd->executar("INSERT INTO Usuario VALUES (4, 'JOS\u00c9')"), ErroBanco);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Usuario").inteiro(), 1);
+}
+
+TEST(LikeEVal, CountsCharactersAndEscapesExactly)
+{
+    struct Caso { QString texto, padrao; QChar escape; bool esperado; };
+    const QChar semEscape;
+    const Caso casos[] = {
+        {QStringLiteral("\U0001F600"), "_", semEscape, true},
+        {QStringLiteral("\U0001F600"), "__", semEscape, false},
+        {QStringLiteral("a\U0001F600b"), "a_b", semEscape, true},
+        {joseDecomposto, "jos_", semEscape, true},
+        {"", "%%", u'%', false},             // an escaped % is a character, not any run
+        {"%", "%%", u'%', true},
+        {"abc", "abc%%", u'%', false},
+        {"abc%", "abc%%", u'%', true},
+        {"", "!%", u'!', false},
+        {"a", "%!%", u'!', false},
+        {"a%", "%!%", u'!', true},
+        {"a_", "a!_", u'!', true},
+        {"ab", "a!_", u'!', false},
+        {"a", "a!", u'!', false},            // a lone escape at the end matches nothing
+        {"a!", "a!!", u'!', true},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(sql::combina(c.texto, c.padrao, c.escape), c.esperado)
+            << c.texto.toStdString() << " Like " << c.padrao.toStdString() << " escape " << QString(c.escape).toStdString();
+}
+
+TEST_F(Dialeto, LikeInStatementsCountsCharactersAndEscapesExactly)
+{
+    struct Caso { const char *expr; qint64 esperado; };
+    const Caso casos[] = {
+        {"'\xF0\x9F\x98\x80' Like '_'", 1},
+        {"'x\xF0\x9F\x98\x80' Like '__'", 1},
+        {"'' Like '%%' ESCAPE '%'", 0},
+        {"'abc' Like 'ABC%%' ESCAPE '%'", 0},
+        {"'abc%' Like 'ABC%%' ESCAPE '%'", 1},
+        {"'' Like '!%' ESCAPE '!'", 0},
+        {"'a%' Like '%!%' ESCAPE '!'", 1},
+        {"'\xC3\xA9%' Like '\xC3\x89!%' ESCAPE '!'", 1},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(um(QString::fromUtf8(c.expr)).inteiro(), c.esperado) << c.expr;
+}
+
+namespace {
+// Sets TZ for one test and puts the previous value back.
+class FusoHorario {
+public:
+    explicit FusoHorario(const char *tz)
+    {
+        const char *antes = std::getenv("TZ");
+        tinha_ = antes != nullptr;
+        if (tinha_) anterior_ = antes;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~FusoHorario()
+    {
+        if (tinha_) setenv("TZ", anterior_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool tinha_ = false;
+    std::string anterior_;
+};
+} // namespace
+
+TEST_F(Dialeto, DatePartsIgnoreTheLocalTimeZone)
+{
+    // 2018-11-04 00:00 to 01:00 did not exist in Sao Paulo (daylight saving)
+    FusoHorario fuso("America/Sao_Paulo");
+    struct Caso { const char *expr; const char *esperado; };
+    const Caso casos[] = {
+        {"DateValue('04/11/2018 00:30')", "2018-11-04 00:00:00"},
+        {"DateValue('04/11/2018')", "2018-11-04 00:00:00"},
+        {"Int('04/11/2018 00:30:15')", "2018-11-04 00:00:00"},
+        {"Year('04/11/2018 00:30')", "2018"},
+        {"Month('4/11/2018')", "11"},
+        {"Day('04/11/2018 00:30')", "4"},
+        {"DateValue('2018-11-04 00:30:00')", "2018-11-04 00:00:00"},
+        {"Year('2018-11-04 00:30:00')", "2018"},
+        {"DateValue('31/02/2018')", ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(um(c.expr).texto(), QString::fromUtf8(c.esperado)) << c.expr;
+    bd->executar("CREATE TABLE D (X DATETIME)");
+    bd->executar("INSERT INTO D VALUES (:D)", {{"D", QDateTime(QDate(2018, 11, 4), QTime(0, 30), QTimeZone::utc())}});
+    EXPECT_EQ(bd->escalar("SELECT Day(X) FROM D").inteiro(), 4);
+    EXPECT_EQ(bd->escalar("SELECT Int(X) FROM D").texto(), "2018-11-04 00:00:00");
+}
+
+TEST_F(Dialeto, TranslatorKeepsJetMeaning)
+{
+    bd->executar("CREATE TABLE T (a INTEGER)");
+    bd->executar("CREATE TABLE U (b INTEGER)");
+    for (int i = 1; i <= 5; ++i) bd->executar("INSERT INTO T VALUES (:A)", {{"A", i}});
+    for (int i = 10; i <= 12; ++i) bd->executar("INSERT INTO U VALUES (:B)", {{"B", i}});
+    auto coluna = [&](const QString &sql) {
+        QStringList r;
+        try {
+            const Linhas l = bd->consultar(sql);
+            for (int i = 0; i < l.quantidade(); ++i) r << l.valor(i, 0).texto();
+        } catch (const ErroBanco &e) {
+            return QStringLiteral("erro: ") + e.mensagem();
+        }
+        return r.join(u',');
+    };
+    struct Caso { const char *sql; const char *esperado; };
+    const Caso casos[] = {
+        // TOP limits its own select only
+        {"SELECT TOP 1 a FROM T UNION SELECT b FROM U ORDER BY 1", "1,10,11,12"},
+        {"SELECT a FROM T WHERE a > 3 UNION ALL SELECT TOP 2 b FROM U ORDER BY 1 DESC", "11,10,5,4"},
+        {"SELECT TOP 2 a FROM T UNION SELECT TOP 1 b FROM U ORDER BY 1", "1,2,10"},
+        {"SELECT a FROM T WHERE a IN (SELECT TOP 2 a FROM T ORDER BY a DESC) ORDER BY a", "4,5"},
+        {"SELECT count(*) FROM (SELECT TOP 3 a FROM T)", "3"},
+        {"SELECT TOP 2 a FROM T WHERE a NOT IN (SELECT TOP 1 a FROM T ORDER BY a) ORDER BY a -- os dois primeiros", "2,3"},
+        {"select distinct top 1 b from U order by b desc", "12"},
+        // Now after AS is a name
+        {"SELECT 7 AS Now", "7"},
+        // a blob literal stays one
+        {"SELECT hex(X'00FF')", "00FF"},
+        {"SELECT length(x'0001ff')", "3"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(coluna(QString::fromUtf8(c.sql)).toStdString(), std::string(c.esperado)) << c.sql;
+    EXPECT_EQ(bd->escalar("SELECT X'00FF'").binario(), QByteArray("\x00\xff", 2));
+    EXPECT_EQ(bd->consultar("SELECT 7 AS Now").nomes(), QStringList{"Now"});
+    EXPECT_EQ(bd->consultar("SELECT TOP 1 a AS Primeiro FROM T UNION SELECT b FROM U").nomes(), QStringList{"Primeiro"});
+}
+
+TEST_F(Dialeto, ResultNamesAsWritten)
+{
+    struct Caso { const char *sql; QStringList nomes; };
+    const Caso casos[] = {
+        {"SELECT 'a(b'", {"'a(b'"}},
+        {"SELECT 'a)b', Trim(')(')", {"'a)b'", "Trim(')(')"}},
+        {"SELECT Upper('x COLLATE NOCASE)')", {"Upper('x COLLATE NOCASE)')"}},
+        {"SELECT IIf(1, 'a(', 'b') AS R, Trim(' (')", {"R", "Trim(' (')"}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(bd->consultar(QString::fromUtf8(c.sql)).nomes(), c.nomes) << c.sql;
+}
+
+TEST_F(Dialeto, ParametersOfOtherFormsAreAnError)
+{
+    const char *casos[] = {
+        "SELECT nome FROM Cliente WHERE COD_CLI = ?",
+        "SELECT nome FROM Cliente WHERE COD_CLI = ?1",
+        "SELECT nome FROM Cliente WHERE COD_CLI = @Cod",
+        "SELECT nome FROM Cliente WHERE COD_CLI = $x",
+        "SELECT nome FROM Cliente WHERE COD_CLI = :1",
+        "UPDATE Cliente SET nome = @Nome WHERE COD_CLI = :C",
+    };
+    for (const char *c : casos) {
+        try {
+            bd->consultar(c, {{"C", 1}});
+            ADD_FAILURE() << "no error for " << c;
+        } catch (const ErroBanco &e) {
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Parâmetro sem valor"))) << e.mensagem().toStdString();
+        }
+    }
+    EXPECT_EQ(bd->escalar("SELECT nome FROM Cliente WHERE COD_CLI = 6").texto(), "zeca") << "nothing was changed";
+    // the same characters inside texts and quoted names are data
+    EXPECT_EQ(bd->escalar("SELECT '?' || ' @a $b :c'").texto(), "? @a $b :c");
 }

@@ -208,3 +208,86 @@ TEST_F(BancoTeste, AReferenceCanBeAddedToAColumnThatExists)
     EXPECT_THROW(bd->executar("ALTER TABLE CARGA_PEDIDO ADD X INTEGER, CONSTRAINT FKx FOREIGN KEY (NAOEXISTE) REFERENCES CARGA (ID)"), ErroBanco);
     EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
 }
+
+TEST_F(BancoTeste, OnlyWhatIsAlreadyThereIsReportedAsSuch)
+{
+    bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Nome TEXT(50), COD_SIT INTEGER)");
+    bd->executar("CREATE TABLE SitCheque (COD_SIT INTEGER PRIMARY KEY)");
+    bd->executar("ALTER TABLE Cheque ADD CONSTRAINT FKSit FOREIGN KEY (COD_SIT) REFERENCES SitCheque (COD_SIT)");
+    const struct { const char *sql; bool jaExiste; } casos[] = {
+        {"CREATE TABLE CHEQUE (X INTEGER)", true},
+        {"ALTER TABLE Cheque ADD nome TEXT(50)", true},
+        {"ALTER TABLE Cheque ADD Obs TEXT(50), NOME TEXT(50)", true},
+        {"ALTER TABLE Cheque ADD CONSTRAINT FKSit FOREIGN KEY (COD_SIT) REFERENCES SitCheque (COD_SIT)", true},
+        {"ALTER TABLE NaoExiste ADD X INTEGER", false},
+        {"ALTER TABLE Cheque ALTER NaoExiste TEXT(10)", false},
+        {"CREATE TABLE Nova (X TIPOESTRANHO(", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        try {
+            bd->executar(c.sql);
+            ADD_FAILURE() << "succeeded";
+        } catch (const ErroBanco &e) {
+            EXPECT_EQ(e.jaExiste(), c.jaExiste) << e.mensagem().toStdString();
+        }
+    }
+}
+
+TEST_F(BancoTeste, EngineErrorsReachTheUserAsAPortugueseSentenceWithTheEngineTextAsDetail)
+{
+    bd->executar("CREATE TABLE T (A INTEGER PRIMARY KEY)");
+    bd->executar("INSERT INTO T VALUES (1)");
+    const struct { const char *sql; const char *frase, *motor; } casos[] = {
+        {"INSERT INTO T VALUES (1)", "O banco de dados recusou a gravação", "UNIQUE constraint failed"},
+        {"SELECT * FROM NaoExiste", "O banco de dados não tem a tabela ou o campo", "no such table: NaoExiste"},
+        {"SELEC 1", "O banco de dados recusou a operação.", "syntax error"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        try {
+            bd->executar(c.sql);
+            ADD_FAILURE() << "succeeded";
+        } catch (const ErroBanco &e) {
+            EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.frase))) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("\nDetalhe: ") + e.detalhe())) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.detalhe().contains(QLatin1String(c.motor))) << e.detalhe().toStdString();
+        }
+    }
+    // a full disk says so
+    bd->executar("CREATE TABLE Grande (B BLOB)");
+    const qint64 paginas = bd->escalar("PRAGMA page_count").inteiro();
+    bd->escalar(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas + 2));
+    try {
+        bd->executar("INSERT INTO Grande VALUES (:B)", {{"B", QByteArray(64 * 1024, 'x')}});
+        ADD_FAILURE() << "succeeded";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.semEspaco());
+        EXPECT_TRUE(e.mensagem().startsWith("Não há espaço livre no disco")) << e.mensagem().toStdString();
+    }
+}
+
+TEST_F(BancoTeste, AStructureChangeInsideATransactionCommitsOrGoesBackWithIt)
+{
+    bd->executar("CREATE TABLE Titulo (ID INTEGER PRIMARY KEY, Emissao DATETIME)");
+    bd->executar("INSERT INTO Titulo (ID, Emissao) VALUES (1, :E)", {{"E", QDate(2012, 7, 8)}});
+    // a default the engine cannot add directly: written into the catalogue
+    {
+        Transacao t(*bd);
+        bd->executar("ALTER TABLE Titulo ADD DT_CADASTRO DATE DEFAULT NOW");
+        bd->executar("UPDATE Titulo SET DT_CADASTRO = Emissao");
+        // the connection's view is renewed only when the transaction ends
+        EXPECT_THROW(bd->executar("ALTER TABLE Titulo ADD COD_USU INT DEFAULT 1"), ErroBanco);
+    } // not confirmed
+    EXPECT_FALSE(bd->existeColuna("Titulo", "DT_CADASTRO"));
+    {
+        Transacao t(*bd);
+        bd->executar("ALTER TABLE Titulo ADD DT_CADASTRO DATE DEFAULT NOW");
+        bd->executar("UPDATE Titulo SET DT_CADASTRO = Emissao");
+        t.confirmar();
+    }
+    bd->executar("INSERT INTO Titulo (ID) VALUES (2)");
+    const Linhas l = bd->consultar("SELECT DT_CADASTRO FROM Titulo ORDER BY ID");
+    EXPECT_EQ(l.valor(0, 0).data(), QDate(2012, 7, 8));
+    EXPECT_EQ(l.valor(1, 0).data(), hoje()) << "the default is in force after the commit";
+}

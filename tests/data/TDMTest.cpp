@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../support/DiscoTeste.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+
 using namespace keva;
 
 namespace {
@@ -43,6 +50,8 @@ protected:
         if (configCompleta)
             bd->executar("UPDATE Config SET UsarLimite = 1, JuroOperador = :O, ValorTaxa = :T, UsuarioPodeAlterarJuro = 1",
                          {{"O", Money::fromUnits(-1)}, {"T", Money::parse("5").value()}});
+        bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, Nome TEXT(100))");
+        bd->executar("CREATE TABLE Cheque (ID_CHEQUE COUNTER PRIMARY KEY, COD_CLI INTEGER)");
         bd->executar("CREATE TABLE CAIXA (ID COUNTER PRIMARY KEY, DATA DATETIME, FECHADO TEXT(3))");
         bd->executar("CREATE TABLE LogCheque (ID COUNTER PRIMARY KEY, COD_OPERACAO INTEGER)");
     }
@@ -69,6 +78,87 @@ TEST_F(TDMTeste, MissingDatabaseWarnsOpensTheMailAndEnds)
     EXPECT_TRUE(chamadas.urls[0].toString(QUrl::FullyDecoded).contains("subject=Cheques KEVA"));
     EXPECT_TRUE(chamadas.urls[0].toString(QUrl::FullyDecoded).contains("body=Erro, não encontrou Banco de Dados."));
     EXPECT_FALSE(QFile::exists(dir.filePath("Cheques.her"))) << "nothing created behind the user's back";
+}
+
+TEST_F(TDMTeste, AFileThatIsNotThisSystemsDatabaseIsRefusedUnchanged)
+{
+    const QString banco = dir.filePath("Cheques.her");
+    auto impressao = [&] {
+        QFile f(banco);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    const struct {
+        const char *caso;
+        std::function<void()> preparar;
+        bool avisa; // otherwise the opening itself refuses it
+    } casos[] = {
+        {"empty, as an interrupted copy leaves it", [&] { QFile f(banco); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, true},
+        {"another program's database with the same password",
+         [&] {
+             auto bd = BancoDados::abrir(banco, senhaBancoDados(), true);
+             bd->executar("CREATE TABLE Notas (ID INTEGER PRIMARY KEY, Texto TEXT(50))");
+             bd->executar("INSERT INTO Notas (ID, Texto) VALUES (1, 'x')");
+         },
+         true},
+        {"not a database at all",
+         [&] {
+             QFile f(banco);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'k'));
+         },
+         false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(banco);
+        c.preparar();
+        const QByteArray antes = impressao();
+        const qint64 tamanho = QFileInfo(banco).size();
+        chamadas = {};
+        TDM dm(dir.path(), chamadas.interface());
+        if (c.avisa) {
+            EXPECT_FALSE(dm.DataModuleCreate());
+            ASSERT_EQ(chamadas.avisos.size(), 1);
+            EXPECT_EQ(chamadas.avisos[0], TDM::textoArquivoEstranho(banco));
+            EXPECT_FALSE(dm.conectado());
+        } else {
+            try {
+                dm.DataModuleCreate();
+                ADD_FAILURE() << "opened";
+            } catch (const ErroBanco &e) {
+                EXPECT_TRUE(e.mensagem().contains("não é um banco de dados do sistema")) << e.mensagem().toStdString();
+            }
+        }
+        dm.fecharConexao();
+        EXPECT_EQ(QFileInfo(banco).size(), tamanho);
+        EXPECT_EQ(impressao(), antes);
+    }
+    EXPECT_TRUE(TDM::textoArquivoEstranho(banco).contains("não foi alterado"));
+}
+
+TEST_F(TDMTeste, AnInstallationThisProcessCannotWriteIsReportedAtStart)
+{
+    keva::teste::DiscoPequeno disco(4 * 1024 * 1024);
+    if (!disco.montado()) GTEST_SKIP() << "mounting a small file system needs root";
+    {
+        auto bd = BancoDados::abrir(disco.arquivo("Cheques.her"), senhaBancoDados(), true);
+        bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY)");
+        bd->executar("CREATE TABLE Cheque (ID_CHEQUE INTEGER PRIMARY KEY)");
+        bd->executar("CREATE TABLE Config (nome TEXT(50))");
+    }
+    {
+        TDM dm(disco.pasta(), chamadas.interface());
+        EXPECT_TRUE(dm.DataModuleCreate()) << "writable: it starts";
+        EXPECT_TRUE(chamadas.avisos.isEmpty());
+    }
+    // a read-only disk: the permission bits still say "writable"
+    ASSERT_TRUE(disco.somenteLeitura());
+    TDM dm(disco.pasta(), chamadas.interface());
+    EXPECT_FALSE(dm.DataModuleCreate());
+    ASSERT_EQ(chamadas.avisos.size(), 1);
+    EXPECT_EQ(chamadas.avisos[0], TDM::textoSemGravacao(QDir::cleanPath(disco.pasta())));
+    EXPECT_TRUE(chamadas.avisos[0].contains("somente leitura"));
+    EXPECT_FALSE(dm.conectado());
 }
 
 TEST_F(TDMTeste, LoadsTheConfigurationVariables)

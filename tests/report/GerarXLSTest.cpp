@@ -139,6 +139,8 @@ TEST_F(GerarXLSTeste, ValorColumnIsANumberWheneverItsTextIsAnAmount)
     m.appendRow({item(QStringLiteral("R$ 1.234,50")), item(QStringLiteral("x"))});
     m.appendRow({item(QStringLiteral("-1,00")), item(QStringLiteral("-1,00"))});
     m.appendRow({item(QStringLiteral("abc")), item(QVariant())});
+    m.appendRow({item(QStringLiteral("-R$ 1,50")), item(QStringLiteral("-R$ 1,50"))});
+    m.appendRow({item(1e20), item(QVariant())});
 
     const QString arquivo = GerarXLS(&m);
     ASSERT_FALSE(arquivo.isEmpty());
@@ -152,6 +154,8 @@ TEST_F(GerarXLSTeste, ValorColumnIsANumberWheneverItsTextIsAnAmount)
         {"A5", "s", "abc", "@"},            // not an amount: its kind decides
         {"B2", "s", "1234,5", "@"},         // other titles: written as text
         {"B4", "s", "-1,00", "@"},
+        {"A6", "n", "-1.5", "#,##0.00"},    // as formatCurrency writes a negative
+        {"B6", "s", "-R$ 1,50", "@"},
     };
     for (const auto &c : casos) {
         const CelulaXlsx cel = x.celula(QString::fromLatin1(c.ref));
@@ -159,6 +163,10 @@ TEST_F(GerarXLSTeste, ValorColumnIsANumberWheneverItsTextIsAnAmount)
         EXPECT_EQ(cel.valor, QString::fromUtf8(c.valor)) << c.ref;
         EXPECT_EQ(cel.formato, QString::fromLatin1(c.formato)) << c.ref;
     }
+    // A real beyond what an amount holds is never written as another amount.
+    const CelulaXlsx grande = x.celula(QStringLiteral("A7"));
+    EXPECT_EQ(grande.tipo, QStringLiteral("s"));
+    EXPECT_EQ(grande.valor, QStringLiteral("100000000000000000000"));
 }
 
 TEST_F(GerarXLSTeste, EmptyListGivesTheBoldHeaderOnly)

@@ -415,6 +415,40 @@ TEST_F(ReportPdf, EmailOpensTheMailProgramOrSaysWhereThePdfIs)
     EXPECT_EQ(roteiro.ultimo().titulo, QStringLiteral("Cheque KEVA - Informação"));
 }
 
+TEST(ReportSums, EveryAmountWrittenAsTextCountsNegativesIncluded)
+{
+    // Text cells as grids and formatCurrency write them.
+    TableSource t(QStringList{"Valor"});
+    for (const char *v : {"R$ 10,00", "-R$ 1,50", "(2,00)", "R$ -0,50", "1.234,50", "-3,25", "não é valor"})
+        t.addRow({QString::fromUtf8(v)});
+    QVariant total;
+    Report r;
+    r.summary().add(Cell::computed([&](const Context &c) { total = c.sum(QStringLiteral("Valor")); return total; }));
+    // Computed cells are worked out when their page is painted.
+    auto pintar = [](const PreparedReport &p) {
+        QImage pagina(600, 800, QImage::Format_RGB32);
+        QPainter painter(&pagina);
+        PreparedReport::scaleToDevice(painter, 72);
+        for (int i = 0; i < p.pageCount(); ++i)
+            p.paintPage(painter, i);
+    };
+    PreparedReport p(r, t);
+    QString erro;
+    ASSERT_TRUE(p.run(&erro)) << erro.toStdString();
+    pintar(p);
+    ASSERT_EQ(total.metaType(), QMetaType::fromType<Money>());
+    EXPECT_EQ(total.value<Money>(), Money::fromCents(123725));
+
+    // A total beyond what an amount holds is the nearest real, never a wrapped amount.
+    TableSource grandes(QStringList{"Valor"});
+    for (int i = 0; i < 2; ++i)
+        grandes.addRow({QVariant::fromValue(Money::fromUnits(900'000'000'000'000))});
+    PreparedReport p2(r, grandes);
+    ASSERT_TRUE(p2.run(&erro)) << erro.toStdString();
+    pintar(p2);
+    EXPECT_DOUBLE_EQ(total.toDouble(), 1.8e15);
+}
+
 // The time to the first page is measured by bench/bench_cheques.
 TEST(ReportLarge, TenThousandLinesPaintOnlyThePagesInView)
 {

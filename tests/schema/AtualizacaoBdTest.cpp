@@ -234,6 +234,9 @@ TEST_F(Instalacao, ARestoredOldDatabaseIsBroughtUpToDateByTheForcedRun)
         auto velho = BancoDados::abrir(backup, Senha);
         ArqIni iniVelho(outraPasta.filePath("ArqIni.ini"));
         ASSERT_FALSE(schema::executarPassos(*velho, iniVelho, 0, {}, 40).interrompido);
+        // written by an older installation, which kept the version in its
+        // ini file only
+        velho->gravarVersaoEsquema(0);
         velho->executar("INSERT INTO Cheque (Banco, Cheque, Nome, Emissao, Valor, cod_sit) VALUES ('341', '000123', 'Ana', :E, :V, 3)",
                         {{"E", QDate(2015, 3, 2)}, {"V", Money::fromRaw(1234500)}});
     }
@@ -329,19 +332,21 @@ TEST_F(Instalacao, Step24TakesTheDataModulesChargeOperator)
     }
 }
 
-TEST_F(Instalacao, AFailingFollowUpStopsTheRunAndIsShownOnce)
+TEST_F(Instalacao, AFailingFollowUpUndoesItsWholeStepAndStopsTheRun)
 {
-    // A follow-up that breaks a reference: step 2 writes its version last,
-    // step 98 first; either way it is not retried.
+    // A follow-up that breaks a reference, in a step that writes its version
+    // last (2) and in one that writes it first (98): either way the step is
+    // undone whole and tried again at the next start, so no row is lost.
     const struct {
         int construidoAte;
-        const char *preparar, *inserir;
-        int passo, versaoDepois;
-        const char *tabelaSeguinte, *colunaNaoPreenchida;
+        const char *preparar, *inserir, *consertar;
+        int passo;
+        const char *coluna, *colunaPreenchida;
     } casos[] = {
-        {1, "DELETE FROM SitCheque WHERE COD_SIT = 1", "INSERT INTO Cheque (Nome) VALUES ('x')", 2, 1, "Origem", "SELECT cod_sit FROM Cheque"},
-        {97, "DELETE FROM CLIENTE_CATEGORIA WHERE ID_CAT = 1", "INSERT INTO Cliente (COD_CLI, nome) VALUES (1, 'x')", 98, 98,
-         "CONTAS_FORMA_PGTO", "SELECT ID_CAT FROM Cliente"},
+        {1, "DELETE FROM SitCheque WHERE COD_SIT = 1", "INSERT INTO Cheque (Nome) VALUES ('x')",
+         "INSERT INTO SitCheque (COD_SIT, DESC_SIT) VALUES (1, 'Pendente')", 2, "cod_sit", "SELECT cod_sit FROM Cheque"},
+        {97, "DELETE FROM CLIENTE_CATEGORIA WHERE ID_CAT = 1", "INSERT INTO Cliente (COD_CLI, nome) VALUES (1, 'x')",
+         "INSERT INTO CLIENTE_CATEGORIA (ID_CAT, NOME_CAT) VALUES (1, 'Cliente')", 98, "ID_CAT", "SELECT ID_CAT FROM Cliente"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.passo);
@@ -352,24 +357,27 @@ TEST_F(Instalacao, AFailingFollowUpStopsTheRunAndIsShownOnce)
         ASSERT_FALSE(schema::executarPassos(*b, i, 0, {}, c.construidoAte).interrompido);
         b->executar(c.preparar);
         b->executar(c.inserir);
+        const QString tabela = c.passo == 2 ? "Cheque" : "Cliente";
         erros.clear();
 
-        const ResultadoAtualizacao r = schema::AtualizarBd(*b, i, false, ganchos());
-        EXPECT_TRUE(r.interrompido);
-        EXPECT_EQ(r.passoInterrompido, c.passo);
-        ASSERT_EQ(erros.size(), 1);
-        EXPECT_EQ(erros[0], r.erro);
-        EXPECT_TRUE(r.erro.contains("FOREIGN KEY", Qt::CaseInsensitive)) << r.erro.toStdString();
-        EXPECT_EQ(i.lerInteiro("Config", "Atualizacao"), c.versaoDepois);
-        EXPECT_FALSE(b->existeTabela(c.tabelaSeguinte)) << "later steps are not attempted";
+        for (int vez = 0; vez < 2; ++vez) {
+            const ResultadoAtualizacao r = schema::AtualizarBd(*b, i, false, ganchos());
+            EXPECT_TRUE(r.interrompido);
+            EXPECT_EQ(r.passoInterrompido, c.passo);
+            ASSERT_EQ(erros.size(), vez + 1);
+            EXPECT_EQ(erros.back(), r.erro);
+            EXPECT_TRUE(r.erro.contains("FOREIGN KEY", Qt::CaseInsensitive)) << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.startsWith(QString("A atualização do banco de dados parou no passo %1").arg(c.passo))) << r.erro.toStdString();
+            EXPECT_EQ(i.lerInteiro("Config", "Atualizacao"), c.construidoAte);
+            EXPECT_EQ(b->versaoEsquema(), c.construidoAte);
+            EXPECT_FALSE(b->existeColuna(tabela, c.coluna)) << "the step's structure went back with it";
+        }
 
-        // next start: the step's column is there, so it is passed over
+        b->executar(c.consertar);
         const ResultadoAtualizacao depois = schema::AtualizarBd(*b, i, false, ganchos());
         EXPECT_FALSE(depois.interrompido) << depois.erro.toStdString();
-        EXPECT_EQ(erros.size(), 1);
         EXPECT_EQ(i.lerInteiro("Config", "Atualizacao"), 108);
-        EXPECT_TRUE(b->existeTabela(c.tabelaSeguinte));
-        EXPECT_TRUE(b->escalar(c.colunaNaoPreenchida).ehNulo());
+        EXPECT_EQ(b->escalar(c.colunaPreenchida).inteiro(), 1) << "the follow-up ran with its step";
     }
 }
 
@@ -379,12 +387,13 @@ TEST_F(Instalacao, AFailingDataModuleReloadStopsTheRun)
     const ResultadoAtualizacao r = atualizar();
     EXPECT_TRUE(r.interrompido);
     EXPECT_EQ(r.passoInterrompido, 18);
-    EXPECT_EQ(erros, QStringList{"Campo não encontrado: UsarCobranca"});
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].endsWith("Campo não encontrado: UsarCobranca")) << erros[0].toStdString();
     EXPECT_EQ(versao(), 18) << "the version comes before the reload";
     EXPECT_FALSE(bd->existeColuna("Cheque", "Observacao"));
 }
 
-TEST_F(Instalacao, AnIniFileThatCannotBeWrittenStopsTheRun)
+TEST_F(Instalacao, AnIniFileThatCannotBeWrittenStopsTheRunAndTheFileKnowsWhereItStopped)
 {
     ini = std::make_unique<ArqIni>(dir.filePath("nao-existe/ArqIni.ini"));
     const ResultadoAtualizacao r = atualizar();
@@ -392,9 +401,63 @@ TEST_F(Instalacao, AnIniFileThatCannotBeWrittenStopsTheRun)
     EXPECT_EQ(r.passoInterrompido, 1);
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros[0].contains("ArqIni.ini")) << erros[0].toStdString();
-    EXPECT_TRUE(bd->existeTabela("SitCheque"));
-    EXPECT_EQ(contar("SitCheque"), 0) << "step 1 writes its version before its rows";
+    EXPECT_EQ(contar("SitCheque"), 4) << "step 1 is whole";
+    EXPECT_EQ(bd->versaoEsquema(), 1);
     EXPECT_FALSE(bd->existeColuna("Cheque", "cod_sit"));
+
+    // with a writable ini file the next start goes on from step 2
+    ini = std::make_unique<ArqIni>(dir.filePath("ArqIni.ini"));
+    const ResultadoAtualizacao depois = atualizar();
+    EXPECT_FALSE(depois.interrompido) << depois.erro.toStdString();
+    EXPECT_EQ(depois.versaoInicial, 1);
+    EXPECT_EQ(versao(), 108);
+    EXPECT_EQ(contar("SitCheque"), 4);
+}
+
+TEST_F(Instalacao, TheFileRecordsItsVersionAndTheIniFollowsIt)
+{
+    construirAte(60);
+    EXPECT_EQ(bd->versaoEsquema(), 60);
+
+    // another installation sharing the file, whose ini is behind: the file
+    // wins and nothing runs twice
+    ini->escreverInteiro("Config", "Atualizacao", 12);
+    ResultadoAtualizacao r = atualizar();
+    EXPECT_EQ(r.versaoInicial, 60);
+    EXPECT_EQ(r.aplicados.front(), 61);
+    EXPECT_EQ(versao(), 108);
+    EXPECT_EQ(bd->versaoEsquema(), 108);
+
+    // an ini ahead of an older file that records its version: the file wins
+    ini->escreverInteiro("Config", "Atualizacao", 108);
+    bd->gravarVersaoEsquema(107);
+    r = atualizar();
+    EXPECT_EQ(r.versaoInicial, 107);
+    EXPECT_EQ(r.aplicados, std::vector<int>{108});
+
+    // a file of an older installation records nothing: the ini is trusted,
+    // and the file records it from then on
+    bd->gravarVersaoEsquema(0);
+    r = atualizar();
+    EXPECT_EQ(r.versaoInicial, 108);
+    EXPECT_TRUE(r.aplicados.empty());
+    EXPECT_EQ(bd->versaoEsquema(), 108);
+}
+
+TEST_F(Instalacao, OnlyWhatIsAlreadyThereCountsAsDone)
+{
+    // a structure statement failing for another reason stops the run there,
+    // instead of climbing over a step that never happened
+    construirAte(11);
+    bd->executar("DROP TABLE ChequeEmi");
+    const ResultadoAtualizacao r = atualizar();
+    EXPECT_TRUE(r.interrompido);
+    EXPECT_EQ(r.passoInterrompido, 12);
+    EXPECT_EQ(versao(), 11);
+    EXPECT_EQ(bd->versaoEsquema(), 11);
+    EXPECT_FALSE(bd->existeTabela("Bordero"));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains("ChequeEmi")) << erros[0].toStdString();
 }
 
 TEST_F(Instalacao, AnotherWorkstationHoldingTheFileDoesNotPassStepsOver)

@@ -1,5 +1,6 @@
 #include "data/BancoDados.h"
 #include "data/schema/BancoNovo.h"
+#include "../support/BancoApp.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,4 +87,39 @@ TEST(BancoNovo, NeverTouchesAnExistingFileAndLeavesNothingHalfMade)
     ASSERT_TRUE(QDir(dir.path()).mkdir("Novo.her-journal"));
     EXPECT_THROW(schema::criarBancoNovo(outro, Senha), ErroBanco);
     EXPECT_FALSE(QFile::exists(outro));
+}
+
+TEST(Chaves, NoKeyColumnOfAnUpToDateDatabaseTakesNull)
+{
+    teste::BancoApp app;
+    BancoDados &bd = app.bd();
+    // every key column, of the base tables and of those the upgrade creates
+    const Linhas tabelas = bd.consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+    int chaves = 0;
+    for (int t = 0; t < tabelas.quantidade(); ++t) {
+        const QString tabela = tabelas.valor(t, 0).texto();
+        const Linhas l = bd.consultar("PRAGMA table_info(\"" + tabela + "\")");
+        for (int i = 0; i < l.quantidade(); ++i) {
+            if (l.valor(i, "pk").inteiro() == 0) continue;
+            ++chaves;
+            EXPECT_EQ(l.valor(i, "notnull").inteiro(), 1) << tabela.toStdString() << "." << l.valor(i, "name").texto().toStdString();
+        }
+    }
+    EXPECT_GT(chaves, 40);
+    // keys of several columns, and of text, refuse an empty part
+    bd.executar("INSERT INTO Conta (COD_CON) VALUES (1)");
+    bd.executar("INSERT INTO Bordero (COD_BOR) VALUES (1)");
+    bd.executar("INSERT INTO REMESSA (COD_REM) VALUES (1)");
+    const char *inserts[] = {
+        "INSERT INTO BANCO (COD_BAN, DESC_BAN) VALUES (NULL, 'Sem código')",
+        "INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (1, NULL)",
+        "INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (NULL, 7)",
+        "INSERT INTO BorderoDet (COD_BOR, ID_CHEQUE) VALUES (1, NULL)",
+        "INSERT INTO REMESSA_DET (COD_REM, ORDEM_REM) VALUES (1, NULL)",
+        "INSERT INTO PEDIDO_CHEQUE (ID_PEDIDO, ID_CHEQUE) VALUES (NULL, NULL)",
+    };
+    for (const char *sql : inserts)
+        EXPECT_THROW(bd.executar(sql), ErroBanco) << sql;
+    bd.executar("INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (1, 7)");
+    EXPECT_EQ(bd.escalar("SELECT count(*) FROM ChequeEmi").inteiro(), 1);
 }

@@ -49,8 +49,13 @@ std::optional<Money> comoDinheiro(const QVariant &v)
 {
     if (v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return Money::fromDouble(v.toDouble());
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        try {
+            return Money::fromDouble(v.toDouble());
+        } catch (const ErroDinheiro &) {
+            return std::nullopt; // not an amount: written by its own kind
+        }
+    }
     if (report::isNumeric(v))
         return Money::fromUnits(v.toLongLong());
     if (v.typeId() == QMetaType::QString)

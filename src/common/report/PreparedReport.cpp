@@ -89,7 +89,7 @@ QVariant Context::sum(const QString &field) const
     if (!rep_)
         return {};
     const int f = rep_->source_.fieldIndex(field);
-    Money money;
+    __int128 money = 0; // ten-thousandths, wide enough for any number of rows
     qint64 whole = 0;
     double real = 0;
     bool anyMoney = false, anyReal = false;
@@ -98,7 +98,7 @@ QVariant Context::sum(const QString &field) const
         if (v.isNull() || !v.isValid())
             continue;
         if (v.metaType() == QMetaType::fromType<Money>()) {
-            money += v.value<Money>();
+            money += v.value<Money>().raw();
             anyMoney = true;
         } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
             real += v.toDouble();
@@ -106,12 +106,19 @@ QVariant Context::sum(const QString &field) const
         } else if (isNumeric(v)) {
             whole += v.toLongLong();
         } else if (const auto m = Money::parse(v.toString())) {
-            money += *m;
+            money += m->raw();
             anyMoney = true;
         }
     }
-    if (anyMoney)
-        return QVariant::fromValue(money + Money::fromUnits(whole) + Money::fromDouble(real));
+    if (anyMoney) {
+        const __int128 exato = money + __int128(whole) * Money::Scale;
+        try {
+            return QVariant::fromValue(Money::fromRaw(divRoundHalfEven(exato, 1)) + Money::fromDouble(real));
+        } catch (const ErroDinheiro &) {
+            // Beyond what an amount holds: the nearest real, never a wrapped amount.
+            return double(exato) / Money::Scale + real;
+        }
+    }
     if (anyReal)
         return real + double(whole);
     return whole;

@@ -11,62 +11,59 @@ namespace {
 const QString SecaoConfig = QStringLiteral("Config");
 const QString ChaveVersao = QStringLiteral("Atualizacao");
 
-// A structural statement that failed for a reason other than the shape of
-// the database: the step must not be passed over as if it were done.
-struct Interrupcao {
-    QString mensagem;
-};
-
-// Runs a step's structural statements, each with its own trap. False when
-// any failed (the table or column is normally there already).
-bool executarEstrutura(BancoDados &bd, const Passo &passo)
+bool recarrega(const Passo &passo)
 {
-    bool ok = true;
+    for (const Acao &a : passo.acoes)
+        if (a.tipo == Acao::Tipo::RecarregarConfig) return true;
+    return false;
+}
+
+// One step as a unit: its structure, its follow-ups and its number in the
+// file commit together, so a crash or a failure anywhere leaves the step
+// either whole or not begun. False when the step is passed over because
+// what it creates is already there; any other failure is thrown.
+bool executarPasso(BancoDados &bd, const Passo &passo, const GanchosAtualizacao &g)
+{
+    Transacao tr(bd);
+    bool feito = true;
     for (const QString &s : passo.estrutura) {
         try {
             bd.executar(s);
         } catch (const ErroBanco &e) {
-            // Another workstation holding the file says nothing about the
-            // schema: stop, and the next start tries again.
-            if (e.ocupado()) throw Interrupcao{e.mensagem()};
-            ok = false;
-        } catch (const std::exception &) {
-            ok = false;
+            if (!e.jaExiste()) throw;
+            feito = false;
         }
     }
-    return ok;
+    if (!feito) {
+        // what did succeed stays (each statement has its own trap)
+        tr.confirmar();
+        return false;
+    }
+    for (const Acao &a : passo.acoes) {
+        switch (a.tipo) {
+        case Acao::Tipo::Sql:
+            bd.executar(a.sql);
+            break;
+        case Acao::Tipo::SqlComOperador:
+            bd.executar(a.sql, {{QStringLiteral("Operador"), g.juroOperador ? g.juroOperador() : 0}});
+            break;
+        case Acao::Tipo::Versao:
+        case Acao::Tipo::RecarregarConfig:
+            // the number goes in with the step; the data module reloads
+            // once the step is committed
+            break;
+        }
+    }
+    bd.gravarVersaoEsquema(passo.numero);
+    tr.confirmar();
+    return true;
 }
 
-// The follow-up actions, in the step's order. Consecutive statements are
-// written together, so a failure leaves none of them half done.
-void executarAcoes(BancoDados &bd, ArqIni &ini, const Passo &passo, const GanchosAtualizacao &g)
+QString textoParada(int passo, const QString &motivo)
 {
-    const auto &acoes = passo.acoes;
-    for (size_t i = 0; i < acoes.size();) {
-        const Acao &a = acoes[i];
-        switch (a.tipo) {
-        case Acao::Tipo::Versao:
-            ini.escreverInteiro(SecaoConfig, ChaveVersao, passo.numero);
-            ++i;
-            break;
-        case Acao::Tipo::RecarregarConfig:
-            if (g.recarregarConfig) g.recarregarConfig(passo.numero);
-            ++i;
-            break;
-        case Acao::Tipo::Sql:
-        case Acao::Tipo::SqlComOperador: {
-            Transacao tr(bd);
-            for (; i < acoes.size() && (acoes[i].tipo == Acao::Tipo::Sql || acoes[i].tipo == Acao::Tipo::SqlComOperador); ++i) {
-                Parametros p;
-                if (acoes[i].tipo == Acao::Tipo::SqlComOperador)
-                    p.set(QStringLiteral("Operador"), g.juroOperador ? g.juroOperador() : 0);
-                bd.executar(acoes[i].sql, p);
-            }
-            tr.confirmar();
-            break;
-        }
-        }
-    }
+    return QStringLiteral("A atualização do banco de dados parou no passo %1; ela será retomada na próxima abertura do sistema.\n%2")
+        .arg(passo)
+        .arg(motivo);
 }
 
 } // namespace
@@ -75,22 +72,22 @@ ResultadoAtualizacao executarPassos(BancoDados &bd, ArqIni &ini, int versao, con
 {
     ResultadoAtualizacao r;
     r.versaoInicial = versao;
-    auto interromper = [&](int passo, const QString &mensagem) {
+    auto interromper = [&](int passo, const QString &motivo) {
         r.interrompido = true;
         r.passoInterrompido = passo;
-        r.erro = mensagem;
-        if (ganchos.mostrarErro) ganchos.mostrarErro(mensagem);
+        r.erro = textoParada(passo, motivo);
+        if (ganchos.mostrarErro) ganchos.mostrarErro(r.erro);
     };
     for (const Passo &passo : passos()) {
         if (passo.numero > ultimo) break;
         if (versao >= passo.numero) continue;
         try {
-            if (!executarEstrutura(bd, passo)) continue;
+            if (!executarPasso(bd, passo, ganchos)) continue;
             r.aplicados.push_back(passo.numero);
-            executarAcoes(bd, ini, passo, ganchos);
-        } catch (const Interrupcao &e) {
-            interromper(passo.numero, e.mensagem);
-            break;
+            // the ini file follows the file's own number, for the
+            // installations and tools that read it
+            ini.escreverInteiro(SecaoConfig, ChaveVersao, passo.numero);
+            if (recarrega(passo) && ganchos.recarregarConfig) ganchos.recarregarConfig(passo.numero);
         } catch (const ErroBanco &e) {
             interromper(passo.numero, e.mensagem());
             break;
@@ -102,20 +99,63 @@ ResultadoAtualizacao executarPassos(BancoDados &bd, ArqIni &ini, int versao, con
     return r;
 }
 
-ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const GanchosAtualizacao &ganchos)
+namespace {
+
+// Indexes only make the screens fast: a failure is shown, the run goes on.
+// After a stopped run the next start tries both again.
+ResultadoAtualizacao comIndices(BancoDados &bd, ResultadoAtualizacao r, const GanchosAtualizacao &ganchos)
 {
-    const int versao = Forcar ? 0 : ini.lerInteiro(SecaoConfig, ChaveVersao, 0);
-    ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
-    // Indexes only make the screens fast: a failure is shown, the run goes
-    // on. After a stopped run the next start tries both again.
-    if (!r.interrompido) {
-        try {
-            garantirIndices(bd);
-        } catch (const ErroBanco &e) {
-            if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
-        }
+    if (r.interrompido)
+        return r;
+    try {
+        garantirIndices(bd);
+    } catch (const ErroBanco &e) {
+        if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
     }
     return r;
+}
+
+} // namespace
+
+ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const GanchosAtualizacao &ganchos)
+{
+    int versaoArquivo = 0;
+    try {
+        versaoArquivo = bd.versaoEsquema();
+    } catch (const ErroBanco &e) {
+        ResultadoAtualizacao r;
+        r.interrompido = true;
+        r.erro = textoParada(0, e.mensagem());
+        if (ganchos.mostrarErro) ganchos.mostrarErro(r.erro);
+        return r;
+    }
+    const int versaoIni = ini.lerInteiro(SecaoConfig, ChaveVersao, 0);
+    // The file's own number wins: it is committed with each step, while
+    // the ini file is written after it (and other installations sharing
+    // the file keep ini files of their own). Files of older installations
+    // record none, and then the ini file is trusted.
+    const int versao = Forcar ? 0 : (versaoArquivo > 0 ? versaoArquivo : versaoIni);
+    ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
+    if (r.interrompido) return r;
+    if (Forcar) return comIndices(bd, r, ganchos);
+    const int final = r.aplicados.empty() ? versao : r.aplicados.back();
+    try {
+        if (versaoArquivo < final && bd.versaoEsquema() < final) {
+            Transacao tr(bd);
+            bd.gravarVersaoEsquema(final);
+            tr.confirmar();
+        }
+        if (ini.lerInteiro(SecaoConfig, ChaveVersao, 0) != final) ini.escreverInteiro(SecaoConfig, ChaveVersao, final);
+    } catch (const std::exception &e) {
+        const auto *banco = dynamic_cast<const ErroBanco *>(&e);
+        r.interrompido = true;
+        r.passoInterrompido = final;
+        r.erro = QStringLiteral("Não foi possível registrar a versão %1 do banco de dados.\n%2")
+                     .arg(final)
+                     .arg(banco ? banco->mensagem() : QString::fromUtf8(e.what()));
+        if (ganchos.mostrarErro) ganchos.mostrarErro(r.erro);
+    }
+    return comIndices(bd, r, ganchos);
 }
 
 } // namespace keva::schema

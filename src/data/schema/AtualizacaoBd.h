@@ -59,14 +59,16 @@ struct ResultadoAtualizacao {
     QString erro;
 };
 
-// Brings the database to the current shape. Reads the stored version (ini
-// [Config] Atualizacao) once, or starts from 0 when Forcar (after a restore);
-// each step above it runs: a failing structural statement passes the step
-// over silently; a failing follow-up statement, ini write or hook stops the
-// run, and its text goes to mostrarErro once. Another workstation holding
-// the file also stops the run (the next start tries again) rather than
-// passing steps over. Not to be called inside a Transacao: some structure
-// changes refuse to run in one.
+// Brings the database to the current shape. Reads the stored version once
+// (the number the file records, else ini [Config] Atualizacao for files of
+// older installations), or starts from 0 when Forcar (after a restore).
+// Each step above it is one transaction: structure, follow-ups and the
+// file's number together; the ini file is written after it. A structural
+// statement that fails because its table or column is there passes the
+// step over; any other failure (disk full, read-only, I/O, another
+// workstation holding the file, a follow-up, the ini file, a hook) stops
+// the run at that step, keeping the version before it, and its text goes to
+// mostrarErro once. Not to be called inside a Transacao.
 ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const GanchosAtualizacao &ganchos = {});
 
 // The same list from a given version, up to step `ultimo` (older shapes of
