@@ -133,6 +133,9 @@ namespace sql {
 
 const QString ChequePorChave =
     QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE") + sqlChave + QStringLiteral("AND Cheque = :Numero ORDER BY ID");
+// whether the key is taken: the key index alone answers
+const QString ExisteChave =
+    QStringLiteral("SELECT Count(*) FROM Cheque WHERE") + sqlChave + QStringLiteral("AND Cheque = :Numero");
 const QString UltimoChequeDaConta = QStringLiteral(
     "SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Agencia = :Agencia AND Conta = :Conta ORDER BY ID DESC");
 const QString ContarChequesDaConta =
@@ -338,7 +341,9 @@ bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor)
 bool gravarNovo(BancoDados &bd, ChequeRecebido &c)
 {
     Transacao t(bd);
-    if (lerChequePorChave(bd, c.banco, c.agencia, c.conta, c.numero))
+    if (bd.escalar(sql::ExisteChave, chave(c.banco, c.agencia, c.conta).set(QStringLiteral("Numero"), c.numero.trimmed()))
+            .inteiro()
+        > 0)
         return false;
     Parametros p = valoresEditaveis(c);
     p.set(QStringLiteral("CodCli"), opcional(c.codCli))

@@ -123,7 +123,7 @@ bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor);
 // The statement texts of the lookups above, so that a check can read their
 // plans: each must be a seek on an index of garantirIndices.
 namespace sql {
-extern const QString ChequePorChave, UltimoChequeDaConta, ContarChequesDaConta, UltimaContaDoCliente,
+extern const QString ChequePorChave, ExisteChave, UltimoChequeDaConta, ContarChequesDaConta, UltimaContaDoCliente,
     ChequesDoCliente, ChequesDaConta, TotalDoCliente, TotalDaConta, TotaisPorSituacao, ChequesCadastradosNoDia,
     LimiteUsado;
 }

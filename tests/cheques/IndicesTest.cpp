@@ -71,6 +71,8 @@ std::vector<Caso> casos()
     return {
         {"cheque pela chave", q::ChequePorChave, Parametros(chave).set(QStringLiteral("Numero"), QStringLiteral("000123")),
          "Cheque", "IX_Cheque_Chave"},
+        {"chave já gravada", q::ExisteChave, Parametros(chave).set(QStringLiteral("Numero"), QStringLiteral("000123")),
+         "Cheque", "IX_Cheque_Chave", false, true},
         {"correntista da conta", q::UltimoChequeDaConta,
          Parametros()
              .set(QStringLiteral("B1"), 1)
