@@ -140,8 +140,10 @@ const QString UltimoChequeDaConta = QStringLiteral(
     "SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Agencia = :Agencia AND Conta = :Conta ORDER BY ID DESC");
 const QString ContarChequesDaConta =
     QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave;
-const QString UltimaContaDoCliente =
-    QStringLiteral("Select TOP 1 Banco, Agencia, Conta from cheque where cod_cli = :CodCli order by id desc");
+// the greatest id from the client's index entries, then that one row: a
+// client with thousands of cheques is not sorted for it
+const QString UltimaContaDoCliente = QStringLiteral(
+    "Select Banco, Agencia, Conta from cheque where ID = (SELECT Max(ID) FROM Cheque WHERE cod_cli = :CodCli)");
 // pages in the order of IX_Cheque_Cliente, so a page reads only its rows
 const QString ChequesDoCliente = QStringLiteral("SELECT ") + ColunasLista
     + QStringLiteral(" FROM CHEQUE WHERE COD_CLI = :CodCli ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC "

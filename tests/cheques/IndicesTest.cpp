@@ -83,7 +83,7 @@ std::vector<Caso> casos()
         {"cheques da conta (lista)", q::ChequesDaConta,
          Parametros(chave).set(QStringLiteral("Quantidade"), 200).set(QStringLiteral("Inicio"), 0), "Cheque", "IX_Cheque_Chave"},
         {"cheques da conta (total)", q::TotalDaConta, chave, "Cheque", "IX_Cheque_Chave"},
-        {"última conta do cliente", q::UltimaContaDoCliente, cliente, "Cheque", "IX_Cheque_Cliente\\w*"},
+        {"última conta do cliente", q::UltimaContaDoCliente, cliente, "Cheque", "IX_Cheque_Cliente\\w*", true, true},
         {"cheques do cliente (uma página)", q::ChequesDoCliente,
          Parametros(cliente).set(QStringLiteral("Quantidade"), 200).set(QStringLiteral("Inicio"), 400), "Cheque",
          "IX_Cheque_Cliente", true},
