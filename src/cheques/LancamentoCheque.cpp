@@ -7,8 +7,12 @@ namespace keva::lancamento {
 
 namespace {
 
-const QString sqlChave = QStringLiteral(
-    " Trim(Banco) = :Banco AND Trim(Agencia) = :Agencia AND Trim(Conta) = :Conta ");
+// The key columns are stored trimmed (garantirIndices trims older rows), so
+// they are compared as stored and the key index serves.
+const QString sqlChave = QStringLiteral(" Banco = :Banco AND Agencia = :Agencia AND Conta = :Conta ");
+
+// What the "Cheques Cadastrados" list shows, with the id that opens a row.
+const QString ColunasLista = QStringLiteral("ID, Banco, Agencia, Conta, Cheque, Emissao, Vencimento, Valor");
 
 Parametros chave(const QString &banco, const QString &agencia, const QString &conta)
 {
@@ -125,6 +129,43 @@ Parametros valoresEditaveis(const ChequeRecebido &c)
 
 } // namespace
 
+namespace sql {
+
+const QString ChequePorChave =
+    QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE") + sqlChave + QStringLiteral("AND Cheque = :Numero ORDER BY ID");
+// whether the key is taken: the key index alone answers
+const QString ExisteChave =
+    QStringLiteral("SELECT Count(*) FROM Cheque WHERE") + sqlChave + QStringLiteral("AND Cheque = :Numero");
+const QString UltimoChequeDaConta = QStringLiteral(
+    "SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Agencia = :Agencia AND Conta = :Conta ORDER BY ID DESC");
+const QString ContarChequesDaConta =
+    QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave;
+// the greatest id from the client's index entries, then that one row: a
+// client with thousands of cheques is not sorted for it
+const QString UltimaContaDoCliente = QStringLiteral(
+    "Select Banco, Agencia, Conta from cheque where ID = (SELECT Max(ID) FROM Cheque WHERE cod_cli = :CodCli)");
+// pages in the order of IX_Cheque_Cliente, so a page reads only its rows
+const QString ChequesDoCliente = QStringLiteral("SELECT ") + ColunasLista
+    + QStringLiteral(" FROM CHEQUE WHERE COD_CLI = :CodCli ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC "
+                     "LIMIT :Quantidade OFFSET :Inicio");
+const QString ChequesDaConta = QStringLiteral("SELECT ") + ColunasLista + QStringLiteral(" FROM CHEQUE WHERE") + sqlChave
+    + QStringLiteral("ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC LIMIT :Quantidade OFFSET :Inicio");
+const QString TotalDoCliente = QStringLiteral("SELECT Count(*) AS N, Sum(Valor) AS Soma FROM Cheque WHERE COD_CLI = :CodCli");
+const QString TotalDaConta = QStringLiteral("SELECT Count(*) AS N, Sum(Valor) AS Soma FROM Cheque WHERE") + sqlChave;
+const QString TotaisPorSituacao = QStringLiteral(
+    "SELECT S.COD_SIT, S.DESC_SIT, Count(C.ID) AS NCheques, Sum(C.Valor) AS Valores "
+    "FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+    "WHERE C.COD_CLI = :CodCli GROUP BY S.COD_SIT, S.DESC_SIT ORDER BY S.DESC_SIT");
+// the registration moment falls on the day: a range, so the time part counts
+const QString ChequesCadastradosNoDia = QStringLiteral(
+    "SELECT * FROM Cheque WHERE COD_CLI = :CodCli AND DT_CADASTRO >= :Dia AND DT_CADASTRO < :DiaSeguinte "
+    "ORDER BY Vencimento, Cheque");
+const QString LimiteUsado = QStringLiteral(
+    "SELECT Sum(C.Valor) FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+    "WHERE C.COD_CLI = :CodCli AND S.IN_LIMITE = 1");
+
+} // namespace sql
+
 EncargosCheque ChequeRecebido::encargos() const
 {
     EncargosCheque e;
@@ -160,8 +201,7 @@ std::optional<ChequeRecebido> lerChequePorId(BancoDados &bd, qint64 id)
 std::optional<ChequeRecebido> lerChequePorChave(BancoDados &bd, const QString &banco, const QString &agencia,
                                                 const QString &conta, const QString &numero)
 {
-    return primeiro(bd.consultar(QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE") + sqlChave
-                                     + QStringLiteral("AND Trim(Cheque) = :Numero ORDER BY ID"),
+    return primeiro(bd.consultar(sql::ChequePorChave,
                                  chave(banco, agencia, conta).set(QStringLiteral("Numero"), numero.trimmed())));
 }
 
@@ -173,8 +213,7 @@ std::optional<ChequeRecebido> ultimoChequeDaConta(BancoDados &bd, const QString 
     if (!ok)
         return std::nullopt;
     return primeiro(bd.consultar(
-        QStringLiteral("SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Trim(Agencia) = :Agencia "
-                       "AND Trim(Conta) = :Conta ORDER BY ID DESC"),
+        sql::UltimoChequeDaConta,
         Parametros()
             .set(QStringLiteral("B1"), numeroBanco)
             .set(QStringLiteral("Agencia"), agencia.trimmed())
@@ -184,9 +223,7 @@ std::optional<ChequeRecebido> ultimoChequeDaConta(BancoDados &bd, const QString 
 ChequesDaConta contarChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia,
                                     const QString &conta)
 {
-    const Linhas l = bd.consultar(
-        QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave,
-        chave(banco, agencia, conta));
+    const Linhas l = bd.consultar(sql::ContarChequesDaConta, chave(banco, agencia, conta));
     return {int(l.valor(0, 0).inteiro()), l.valor(0, 1).inteiro() > 0};
 }
 
@@ -215,43 +252,59 @@ std::optional<ClienteCheque> lerCliente(BancoDados &bd, qint64 codigo)
 
 std::optional<ContaCheque> ultimaContaDoCliente(BancoDados &bd, qint64 codCli)
 {
-    const Linhas l = bd.consultar(
-        QStringLiteral("Select TOP 1 Banco, Agencia, Conta from cheque where cod_cli = :CodCli order by id desc"),
-        {{QStringLiteral("CodCli"), codCli}});
+    const Linhas l = bd.consultar(sql::UltimaContaDoCliente, {{QStringLiteral("CodCli"), codCli}});
     if (l.vazia())
         return std::nullopt;
     return ContaCheque{l.valor(0, 0).texto().trimmed(), l.valor(0, 1).texto().trimmed(),
                        l.valor(0, 2).texto().trimmed()};
 }
 
-Linhas chequesDoCliente(BancoDados &bd, qint64 codCli)
+namespace {
+
+Parametros &pagina(Parametros &p, int inicio, int quantidade)
 {
-    return bd.consultar(QStringLiteral("SELECT * FROM CHEQUE WHERE COD_CLI = :CodCli "
-                                       "ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC"),
-                        {{QStringLiteral("CodCli"), codCli}});
+    return p.set(QStringLiteral("Quantidade"), quantidade < 0 ? -1 : quantidade)
+        .set(QStringLiteral("Inicio"), qMax(0, inicio));
 }
 
-Linhas chequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta)
+TotalLista total(const Linhas &l)
 {
-    return bd.consultar(QStringLiteral("SELECT * FROM CHEQUE WHERE") + sqlChave
-                            + QStringLiteral("ORDER BY CHEQUE.Vencimento DESC, CHEQUE.ID DESC"),
-                        chave(banco, agencia, conta));
+    return {int(l.valor(0, 0).inteiro()), l.valor(0, 1).dinheiro()};
+}
+
+} // namespace
+
+Linhas paginaChequesDoCliente(BancoDados &bd, qint64 codCli, int inicio, int quantidade)
+{
+    Parametros p{{QStringLiteral("CodCli"), codCli}};
+    return bd.consultar(sql::ChequesDoCliente, pagina(p, inicio, quantidade));
+}
+
+Linhas paginaChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta,
+                            int inicio, int quantidade)
+{
+    Parametros p = chave(banco, agencia, conta);
+    return bd.consultar(sql::ChequesDaConta, pagina(p, inicio, quantidade));
+}
+
+TotalLista totalChequesDoCliente(BancoDados &bd, qint64 codCli)
+{
+    return total(bd.consultar(sql::TotalDoCliente, {{QStringLiteral("CodCli"), codCli}}));
+}
+
+TotalLista totalChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta)
+{
+    return total(bd.consultar(sql::TotalDaConta, chave(banco, agencia, conta)));
 }
 
 Linhas totaisPorSituacao(BancoDados &bd, qint64 codCli)
 {
-    return bd.consultar(QStringLiteral("SELECT S.COD_SIT, S.DESC_SIT, Count(C.ID) AS NCheques, Sum(C.Valor) AS Valores "
-                                       "FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
-                                       "WHERE C.COD_CLI = :CodCli GROUP BY S.COD_SIT, S.DESC_SIT ORDER BY S.DESC_SIT"),
-                        {{QStringLiteral("CodCli"), codCli}});
+    return bd.consultar(sql::TotaisPorSituacao, {{QStringLiteral("CodCli"), codCli}});
 }
 
 Linhas chequesCadastradosNoDia(BancoDados &bd, qint64 codCli, QDate dia)
 {
-    // the registration moment falls on the day: a range, so the time part counts
-    return bd.consultar(QStringLiteral("SELECT * FROM Cheque WHERE COD_CLI = :CodCli "
-                                       "AND DT_CADASTRO >= :Dia AND DT_CADASTRO < :DiaSeguinte "
-                                       "ORDER BY Vencimento, Cheque"),
+    return bd.consultar(sql::ChequesCadastradosNoDia,
                         Parametros()
                             .set(QStringLiteral("CodCli"), codCli)
                             .set(QStringLiteral("Dia"), dia)
@@ -267,9 +320,7 @@ Money getLimiteCliente(BancoDados &bd, qint64 codCli)
 
 Money getLimiteUsado(BancoDados &bd, qint64 codCli)
 {
-    return bd.escalar(QStringLiteral("SELECT Sum(C.Valor) FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
-                                     "WHERE C.COD_CLI = :CodCli AND S.IN_LIMITE = 1"),
-                      {{QStringLiteral("CodCli"), codCli}})
+    return bd.escalar(sql::LimiteUsado, {{QStringLiteral("CodCli"), codCli}})
         .dinheiro();
 }
 
@@ -292,7 +343,9 @@ bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor)
 bool gravarNovo(BancoDados &bd, ChequeRecebido &c)
 {
     Transacao t(bd);
-    if (lerChequePorChave(bd, c.banco, c.agencia, c.conta, c.numero))
+    if (bd.escalar(sql::ExisteChave, chave(c.banco, c.agencia, c.conta).set(QStringLiteral("Numero"), c.numero.trimmed()))
+            .inteiro()
+        > 0)
         return false;
     Parametros p = valoresEditaveis(c);
     p.set(QStringLiteral("CodCli"), opcional(c.codCli))

@@ -85,10 +85,21 @@ std::optional<ContaCheque> ultimaContaDoCliente(BancoDados &bd, qint64 codCli);
 
 // --- lists of the panels ---
 
-// Every cheque of the client, newest due date first.
-Linhas chequesDoCliente(BancoDados &bd, qint64 codCli);
-// Every cheque of an account (trimmed texts compared as text), newest due date first.
-Linhas chequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta);
+// The "Cheques Cadastrados" list, read a page at a time: the shown columns
+// (Banco, Agencia, Conta, Cheque, Emissao, Vencimento, Valor) and ID of the
+// client's cheques, newest due date first (then newest id), from row inicio
+// (0-based); quantidade < 0 reads to the end.
+Linhas paginaChequesDoCliente(BancoDados &bd, qint64 codCli, int inicio, int quantidade);
+// The same for the cheques of an account (trimmed texts compared as text).
+Linhas paginaChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta,
+                            int inicio, int quantidade);
+// How many cheques the list has, and the sum of their Valor.
+struct TotalLista {
+    int quantidade = 0;
+    Money soma;
+};
+TotalLista totalChequesDoCliente(BancoDados &bd, qint64 codCli);
+TotalLista totalChequesDaConta(BancoDados &bd, const QString &banco, const QString &agencia, const QString &conta);
 // COD_SIT, DESC_SIT, NCheques, Valores (raw money: read with dinheiro())
 // for each situation that has cheques of the client, ordered by DESC_SIT.
 Linhas totaisPorSituacao(BancoDados &bd, qint64 codCli);
@@ -108,6 +119,14 @@ bool salvarLimite(BancoDados &bd, qint64 codCli, Money limite);
 // in the database now: a limit of 0 never refuses; otherwise the value must
 // not exceed what is left (nothing fits once the limit is used up).
 bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor);
+
+// The statement texts of the lookups above, so that a check can read their
+// plans: each must be a seek on an index of garantirIndices.
+namespace sql {
+extern const QString ChequePorChave, ExisteChave, UltimoChequeDaConta, ContarChequesDaConta, UltimaContaDoCliente,
+    ChequesDoCliente, ChequesDaConta, TotalDoCliente, TotalDaConta, TotaisPorSituacao, ChequesCadastradosNoDia,
+    LimiteUsado;
+}
 
 // --- writing ---
 

@@ -1,6 +1,7 @@
 #include "cheques/TFrCheque.h"
 
 #include "cheques/AvisoDevolvidos.h"
+#include "cheques/ListaCheques.h"
 #include "cheques/TFrCadOrigem.h"
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrLeitor.h"
@@ -320,14 +321,9 @@ void TFrCheque::montarTela()
     TsCadastrados = new QWidget;
     TsCadastrados->setObjectName(QStringLiteral("TsCadastrados"));
     GrCheques = novaGrade(TsCadastrados, "GrCheques");
-    modCheques_ = new ModeloLinhas({{QStringLiteral("Banco"), QStringLiteral("Banco")},
-                                    {QStringLiteral("Agencia"), QStringLiteral("Agência")},
-                                    {QStringLiteral("Conta"), QStringLiteral("Conta")},
-                                    {QStringLiteral("Cheque"), QStringLiteral("Nº Cheque")},
-                                    {QStringLiteral("Emissao"), QStringLiteral("Data Emissão")},
-                                    {QStringLiteral("Vencimento"), QStringLiteral("Data Vencimento")},
-                                    {QStringLiteral("Valor"), QStringLiteral("Valor")}},
-                                   this);
+    modCheques_ = new ListaCheques([]() -> BancoDados & { return DM().bd(); }, this);
+    // a sort by a title covers every row: the rest is read before the sort
+    connect(GrCheques->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { carregarListaInteira(); });
     ordCheques_ = configurarGrade(GrCheques, modCheques_);
     (new QVBoxLayout(TsCadastrados))->addWidget(GrCheques);
 
@@ -827,7 +823,7 @@ void TFrCheque::EdCodCliExit()
     } catch (const ErroBanco &e) {
         mostrarErro(e);
     }
-    AtualizaGrid();
+    // the list was read for this code above; nothing has changed it since
     EdNomeCli->setText(cli->nome);
     EdCorrentista->setText(cli->nome.trimmed());
     const QString documento = cli->cpfCli.trimmed();
@@ -1701,15 +1697,14 @@ void TFrCheque::AtualizaGrid()
 {
     modCheques_->fechar();
     const qint64 cod = codigoCliente();
-    Linhas l;
     try {
         if (cod > 0) {
             StTituloTotal->setText(QStringLiteral("Total do ") + DM().CadastroDe);
-            l = lancamento::chequesDoCliente(DM().bd(), cod);
+            modCheques_->doCliente(cod);
         } else if (!EdBanco->text().trimmed().isEmpty() && !EdAgencia->text().trimmed().isEmpty()
                    && !EdConta->text().trimmed().isEmpty()) {
             StTituloTotal->setText(QStringLiteral("Total do Correntista"));
-            l = lancamento::chequesDaConta(DM().bd(), EdBanco->text(), EdAgencia->text(), EdConta->text());
+            modCheques_->daConta(EdBanco->text(), EdAgencia->text(), EdConta->text());
         } else {
             StJuro->clear();
             StFinal->clear();
@@ -1721,12 +1716,19 @@ void TFrCheque::AtualizaGrid()
         mostrarErro(e);
         return;
     }
-    Money total;
-    const int coluna = l.indice(QStringLiteral("Valor"));
-    for (int i = 0; i < l.quantidade(); ++i)
-        total += l.valor(i, coluna).dinheiro();
-    modCheques_->carregar(std::move(l));
-    StTotal->setText(total.formatCurrency());
+    // a list sorted by a title is sorted whole
+    if (ordCheques_->coluna() >= 0)
+        carregarListaInteira();
+    StTotal->setText(modCheques_->soma().formatCurrency());
+}
+
+void TFrCheque::carregarListaInteira()
+{
+    try {
+        modCheques_->carregarTudo();
+    } catch (const ErroBanco &e) {
+        mostrarErro(e);
+    }
 }
 
 void TFrCheque::ListarTotalCheques()
@@ -1852,7 +1854,7 @@ void TFrCheque::BuSalvarLimiteClick()
 
 int TFrCheque::quantidadeCheques() const
 {
-    return modCheques_->rowCount();
+    return modCheques_->quantidade();
 }
 
 int TFrCheque::quantidadeSituacoes() const

@@ -22,6 +22,7 @@ namespace keva {
 
 class EventosFoco;
 class ModeloLinhas;
+class ListaCheques;
 class OrdenacaoTitulo;
 
 // "Lançamento de Cheques": registers the cheques the business receives and
@@ -147,6 +148,8 @@ protected:
     void done(int resultado) override;
 
 private:
+    // Reads the rows of the cheque list not read yet (before a sort by a title).
+    void carregarListaInteira();
     void montarTela();
     void ligarEventos();
     void carregarSituacoes();
@@ -185,7 +188,8 @@ private:
     void menuLeitora(QLineEdit *campo, const QPoint &pos);
 
     EventosFoco *foco_;
-    ModeloLinhas *modCheques_, *modSituacao_, *modJuroHoje_;
+    ListaCheques *modCheques_;
+    ModeloLinhas *modSituacao_, *modJuroHoje_;
     OrdenacaoTitulo *ordCheques_, *ordSituacao_, *ordJuroHoje_;
 
     Estado estado_ = Estado::Nenhum;

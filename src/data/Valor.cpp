@@ -128,10 +128,40 @@ QString Valor::textoCanonico(const QDateTime &dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// The number written by n digits from position de; -1 when one is not a digit.
+int digitos(const QString &t, int de, int n)
+{
+    int v = 0;
+    for (int i = de; i < de + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
 QDateTime Valor::lerCanonico(const QString &texto)
 {
+    // Looking the zone up costs more than reading the text: once.
+    static const QTimeZone utc = QTimeZone::utc();
     const QString t = texto.trimmed();
     if (t.size() < 10) return QDateTime();
+    // The stored form "yyyy-MM-dd HH:mm:ss" read directly: a grid of
+    // thousands of cheques reads two dates a row.
+    if (t.size() >= 19 && t[4] == u'-' && t[7] == u'-' && t[13] == u':' && t[16] == u':') {
+        const int ano = digitos(t, 0, 4), mes = digitos(t, 5, 2), dia = digitos(t, 8, 2);
+        const int h = digitos(t, 11, 2), m = digitos(t, 14, 2), seg = digitos(t, 17, 2);
+        if (ano >= 0 && mes >= 0 && dia >= 0 && h >= 0 && m >= 0 && seg >= 0) {
+            const QDate d(ano, mes, dia);
+            const QTime hora(h, m, seg);
+            if (!d.isValid() || !hora.isValid()) return QDateTime();
+            return QDateTime(d, hora, utc);
+        }
+    }
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) return QDateTime();
     QTime hora(0, 0);
@@ -142,7 +172,7 @@ QDateTime Valor::lerCanonico(const QString &texto)
         hora = QTime::fromString(t.mid(11, 5), QStringLiteral("HH:mm"));
         if (!hora.isValid()) return QDateTime();
     }
-    return QDateTime(d, hora, QTimeZone::utc());
+    return QDateTime(d, hora, utc);
 }
 
 } // namespace keva

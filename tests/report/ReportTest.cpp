@@ -449,13 +449,12 @@ TEST(ReportSums, EveryAmountWrittenAsTextCountsNegativesIncluded)
     EXPECT_DOUBLE_EQ(total.toDouble(), 1.8e15);
 }
 
-TEST(ReportSpeed, TenThousandLinesShowTheFirstPageQuickly)
+// The time to the first page is measured by bench/bench_cheques.
+TEST(ReportLarge, TenThousandLinesPaintOnlyThePagesInView)
 {
     const TableSource dados = cheques(10000);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Relatório grande"));
-    QElapsedTimer relogio;
-    relogio.start();
     const auto prep = r.prepare(dados);
     ASSERT_TRUE(prep);
     PreviewWindow janela(prep);
@@ -463,9 +462,6 @@ TEST(ReportSpeed, TenThousandLinesShowTheFirstPageQuickly)
     janela.show();
     QApplication::processEvents();
     janela.grab();   // paints what is in view
-    const qint64 ms = relogio.elapsed();
-    std::cout << "10,000 lines: " << prep->pageCount() << " pages, first page shown after " << ms << " ms\n";
-    EXPECT_LT(ms, 2500);
     EXPECT_GT(prep->pageCount(), 200);
     EXPECT_LE(janela.pagesView()->renderedPages(), 3);   // pages are painted only when seen
     janela.goToPage(prep->pageCount());

@@ -569,17 +569,9 @@ TEST_F(Instalacao, NewRowsTakeTheDeclaredDefaults)
     EXPECT_EQ(bd->escalar("SELECT ORDEM_CADASTRO FROM ChequeEmi WHERE Cheque = 11").inteiro(), 2);
 }
 
-TEST_F(Instalacao, TheFullUpgradeOfANewDatabaseIsQuick)
+// Its time is measured by bench/bench_cheques.
+TEST_F(Instalacao, TheFullUpgradeOfANewDatabaseRunsAndCanBeForced)
 {
-    QElapsedTimer relogio;
-    relogio.start();
     ASSERT_FALSE(atualizar().interrompido);
-    const qint64 completo = relogio.restart();
     atualizar(true);
-    const qint64 forcado = relogio.elapsed();
-    std::cout << "[ timing ] full upgrade " << completo << " ms, forced rerun " << forcado << " ms\n";
-    RecordProperty("upgrade_ms", int(completo));
-    // a second or two on an idle machine; the bound leaves room for a busy one
-    EXPECT_LT(completo, 10000);
-    EXPECT_LT(forcado, 5000);
 }

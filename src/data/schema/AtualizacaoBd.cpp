@@ -2,6 +2,7 @@
 
 #include "data/ArqIni.h"
 #include "data/BancoDados.h"
+#include "data/schema/Indices.h"
 
 namespace keva::schema {
 
@@ -98,6 +99,24 @@ ResultadoAtualizacao executarPassos(BancoDados &bd, ArqIni &ini, int versao, con
     return r;
 }
 
+namespace {
+
+// Indexes only make the screens fast: a failure is shown, the run goes on.
+// After a stopped run the next start tries both again.
+ResultadoAtualizacao comIndices(BancoDados &bd, ResultadoAtualizacao r, const GanchosAtualizacao &ganchos)
+{
+    if (r.interrompido)
+        return r;
+    try {
+        garantirIndices(bd);
+    } catch (const ErroBanco &e) {
+        if (ganchos.mostrarErro) ganchos.mostrarErro(e.mensagem());
+    }
+    return r;
+}
+
+} // namespace
+
 ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const GanchosAtualizacao &ganchos)
 {
     int versaoArquivo = 0;
@@ -117,7 +136,8 @@ ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const
     // record none, and then the ini file is trusted.
     const int versao = Forcar ? 0 : (versaoArquivo > 0 ? versaoArquivo : versaoIni);
     ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
-    if (r.interrompido || Forcar) return r;
+    if (r.interrompido) return r;
+    if (Forcar) return comIndices(bd, r, ganchos);
     const int final = r.aplicados.empty() ? versao : r.aplicados.back();
     try {
         if (versaoArquivo < final && bd.versaoEsquema() < final) {
@@ -135,7 +155,7 @@ ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const
                      .arg(banco ? banco->mensagem() : QString::fromUtf8(e.what()));
         if (ganchos.mostrarErro) ganchos.mostrarErro(r.erro);
     }
-    return r;
+    return comIndices(bd, r, ganchos);
 }
 
 } // namespace keva::schema

@@ -1,0 +1,406 @@
+// The benchmark table: each scenario on the generated installations, beside
+// the raw engine doing the same work in the same run.
+//   bench_cheques [--vezes N] <cheques>=<folder> ...
+// Folders come from bench_gerar (scripts/bench.sh caches them). Times are
+// medians of N runs (default 7), in milliseconds.
+#include "Dados.h"
+#include "Motor.h"
+#include "RelatorioGrande.h"
+
+#include "cheques/LancamentoCheque.h"
+#include "cheques/ListaCheques.h"
+#include "cheques/TFrCheque.h"
+#include "common/report/DataSource.h"
+#include "common/report/PreviewWindow.h"
+#include "common/ui/DialogosRoteiro.h"
+#include "common/values/DataHora.h"
+#include "data/ConfigBanco.h"
+#include "data/TDM.h"
+#include "data/schema/AtualizacaoBd.h"
+#include "data/schema/BancoNovo.h"
+#include "shell/TFrMenu.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace keva;
+using namespace keva::bench;
+
+namespace {
+
+int vezes = 7;
+
+double mediana(const std::function<void()> &trabalho, int n = vezes)
+{
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer r;
+        r.start();
+        trabalho();
+        t.push_back(double(r.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Linha {
+    QString cenario;
+    qint64 cheques = 0; // 0: does not depend on the installation
+    double projeto = 0;
+    std::optional<double> motor;
+};
+
+QByteArray texto(const QDate &d)
+{
+    return QDateTime(d, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+}
+
+// Runs a raw query to its end, prepared afresh as the program does.
+int consultaCrua(Motor &m, const char *sql, const std::function<void(Comando &)> &ligar = {})
+{
+    Comando c(m, sql);
+    if (ligar) ligar(c);
+    return c.lerTudo();
+}
+
+const char *const SqlListaCrua = "SELECT ID, Banco, Agencia, Conta, Cheque, Emissao, Vencimento, Valor FROM Cheque "
+                                 "WHERE COD_CLI = ?1 ORDER BY Vencimento DESC, ID DESC";
+
+class Instalacao {
+public:
+    Instalacao(qint64 cheques, QString pasta)
+        : perfil_(perfil(cheques)), pasta_(std::move(pasta)),
+          arquivo_(QDir(pasta_).filePath(QStringLiteral("Cheques.her")))
+    {
+    }
+
+    void medir(std::vector<Linha> &saida)
+    {
+        const qint64 n = perfil_.cheques;
+        saida.push_back({QStringLiteral("Início até a janela principal utilizável"), n, inicioProjeto(), inicioMotor()});
+
+        TDM dm(pasta_);
+        definirDM(&dm);
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        Motor m(arquivo_, senhaBancoDados());
+        DialogosRoteiro roteiro;
+        roteiro.aoFaltarResposta = [](const QString &motivo) {
+            std::fprintf(stderr, "diálogo inesperado: %s\n", qPrintable(motivo));
+        };
+        {
+            TFrCheque tela;
+            tela.QuemChamou = QStringLiteral("Menu");
+            saida.push_back({QStringLiteral("Código de um cliente típico na tela de cheques"), n, digitarProjeto(tela),
+                             digitarMotor(m, dm)});
+            const QString grande = localeBR().toString(perfil_.chequesClienteGrande);
+            saida.push_back({QStringLiteral("Lista do cliente de %1 cheques").arg(grande), n, listaProjeto(tela), listaMotor(m)});
+            saida.push_back({QStringLiteral("A mesma lista ordenada por Valor (toda)"), n, listaOrdenadaProjeto(tela),
+                             listaOrdenadaMotor(m)});
+        }
+        saida.push_back({QStringLiteral("Gravar um cheque novo"), n, gravarProjeto(dm), gravarMotor(m)});
+        limparGravados(dm);
+        saida.push_back({QStringLiteral("Histórico de um cheque"), n, historicoProjeto(dm), historicoMotor(m)});
+        saida.push_back({QStringLiteral("Próximo número de operação"), n, mediana([&] { dm.getCodOperacaoLOG(); }),
+                         mediana([&] { consultaCrua(m, "select max(COD_OPERACAO) as ultimo from LogCheque"); })});
+        definirDM(nullptr);
+    }
+
+private:
+    double inicioProjeto()
+    {
+        const bool detalhe = qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE");
+        return mediana([&] {
+            QElapsedTimer r;
+            r.start();
+            TDM dm(pasta_);
+            definirDM(&dm);
+            if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+            const double dados = r.nsecsElapsed() / 1e6;
+            double atualizacao = 0;
+            TFrMenu::Ganchos g;
+            g.atualizarBd = [&](bool forcar) {
+                QElapsedTimer a;
+                a.start();
+                schema::AtualizarBd(dm.bd(), dm.ini(), forcar);
+                atualizacao = a.nsecsElapsed() / 1e6;
+            };
+            TFrMenu menu(g);
+            const double janela = r.nsecsElapsed() / 1e6;
+            menu.show();
+            QApplication::processEvents();
+            if (detalhe)
+                std::fprintf(stderr, "início: dados %.1f, atualização %.1f, janela %.1f, mostrada %.1f ms\n", dados,
+                             atualizacao, janela, r.nsecsElapsed() / 1e6);
+            definirDM(nullptr);
+        });
+    }
+
+    double inicioMotor()
+    {
+        const QByteArray hoje = texto(keva::hoje());
+        return mediana([&] {
+            Motor m(arquivo_, senhaBancoDados());
+            consultaCrua(m, "SELECT Count(Cheque.id) AS Qtd, Sum(Valor) as Valor FROM Cheque WHERE Vencimento = ?1",
+                         [&](Comando &c) { c.texto(1, hoje); });
+        });
+    }
+
+    double digitarProjeto(TFrCheque &tela)
+    {
+        const QString codigo = QString::number(perfil_.clienteTipico);
+        return mediana([&] {
+            tela.EdCodCliEnter();
+            tela.EdCodCli->setText(codigo);
+            tela.EdCodCliExit();
+        });
+    }
+
+    // The reads the screen makes for a client, straight on the engine.
+    double digitarMotor(Motor &m, TDM &dm)
+    {
+        const qint64 c = perfil_.clienteTipico;
+        const QByteArray dia = texto(keva::hoje()), seguinte = texto(keva::hoje().addDays(1));
+        auto cliente = [c](Comando &k) { k.inteiro(1, c); };
+        return mediana([&] {
+            consultaCrua(m, SqlListaCrua, cliente);
+            consultaCrua(m, "Select cod_cli, nome, CPF_CLI from cliente where Cod_cli = ?1", cliente);
+            consultaCrua(m, "SELECT S.COD_SIT, S.DESC_SIT, Count(C.ID) AS NCheques, Sum(C.Valor) AS Valores "
+                            "FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+                            "WHERE C.COD_CLI = ?1 GROUP BY S.COD_SIT, S.DESC_SIT ORDER BY S.DESC_SIT", cliente);
+            if (dm.UsarCobranca)
+                consultaCrua(m, "SELECT * FROM Cheque WHERE COD_CLI = ?1 AND DT_CADASTRO >= ?2 AND DT_CADASTRO < ?3 "
+                                "ORDER BY Vencimento, Cheque",
+                             [&](Comando &k) { k.inteiro(1, c).texto(2, dia).texto(3, seguinte); });
+            if (dm.UsarLimite) {
+                consultaCrua(m, "SELECT LIMITE FROM Cliente WHERE cod_cli = ?1", cliente);
+                consultaCrua(m, "SELECT Sum(C.Valor) FROM Cheque C INNER JOIN SitCheque S ON C.cod_sit = S.COD_SIT "
+                                "WHERE C.COD_CLI = ?1 AND S.IN_LIMITE = 1", cliente);
+            }
+            consultaCrua(m, "SELECT Count(*) AS Quantidade, Sum(Valor) AS Total FROM Cheque WHERE cod_sit = 3 AND cod_cli = ?1",
+                         cliente);
+            consultaCrua(m, "Select Banco, Agencia, Conta from cheque where cod_cli = ?1 order by id desc LIMIT 1", cliente);
+            consultaCrua(m, "SELECT DESC_BAN, COD_BAN FROM BANCO WHERE CAST(COD_BAN AS INTEGER) = 1 ORDER BY COD_BAN LIMIT 1");
+        });
+    }
+
+    double listaProjeto(TFrCheque &tela)
+    {
+        tela.EdCodCli->setText(QStringLiteral("1"));
+        const double t = mediana([&] { tela.AtualizaGrid(); });
+        if (tela.quantidadeCheques() != perfil_.chequesClienteGrande)
+            std::fprintf(stderr, "a lista tem %d cheques\n", tela.quantidadeCheques());
+        return t;
+    }
+
+    double listaMotor(Motor &m)
+    {
+        return mediana([&] { consultaCrua(m, SqlListaCrua, [](Comando &k) { k.inteiro(1, 1); }); });
+    }
+
+    // After a click on the title "Valor" every reload reads the whole list
+    // and the grid sorts it.
+    double listaOrdenadaProjeto(TFrCheque &tela)
+    {
+        tela.EdCodCli->setText(QStringLiteral("1"));
+        tela.AtualizaGrid();
+        tela.GrCheques->horizontalHeader()->sectionClicked(ListaCheques::Valor);
+        const double t = mediana([&] { tela.AtualizaGrid(); });
+        if (tela.GrCheques->model()->rowCount() != perfil_.chequesClienteGrande)
+            std::fprintf(stderr, "a lista ordenada tem %d cheques\n", tela.GrCheques->model()->rowCount());
+        return t;
+    }
+
+    double listaOrdenadaMotor(Motor &m)
+    {
+        return mediana([&] {
+            consultaCrua(m, "SELECT ID, Banco, Agencia, Conta, Cheque, Emissao, Vencimento, Valor FROM Cheque "
+                            "WHERE COD_CLI = ?1 ORDER BY Valor, Vencimento DESC, ID DESC",
+                         [](Comando &k) { k.inteiro(1, 1); });
+        });
+    }
+
+    lancamento::ChequeRecebido novo(const QString &conta)
+    {
+        lancamento::ChequeRecebido c;
+        c.codCli = perfil_.clienteTipico;
+        c.banco = QStringLiteral("001");
+        c.agencia = QStringLiteral("9999");
+        c.conta = conta;
+        c.numero = QStringLiteral("000001");
+        c.valor = Money::fromCents(123456);
+        c.nome = QStringLiteral("CORRENTISTA DA MEDIÇÃO");
+        c.emissao = keva::hoje();
+        c.vencimento = keva::hoje().addDays(30);
+        c.valorFinal = *c.valor;
+        c.codOri = 1;
+        return c;
+    }
+
+    double gravarProjeto(TDM &dm)
+    {
+        int i = 0;
+        return mediana([&] {
+            auto c = novo(QStringLiteral("BENCH-P%1").arg(++i));
+            if (!lancamento::gravarNovo(dm.bd(), c)) throw std::runtime_error("cheque not saved");
+        });
+    }
+
+    double gravarMotor(Motor &m)
+    {
+        int i = 0;
+        const QByteArray emissao = texto(keva::hoje()), vencimento = texto(keva::hoje().addDays(30));
+        return mediana([&] {
+            m.executar("BEGIN IMMEDIATE");
+            Comando k(m, "INSERT INTO Cheque (COD_CLI, Banco, Agencia, Conta, Cheque, Valor, cod_sit, COD_ORI, Nome, CPF, CNPJ, "
+                         "Emissao, Vencimento, ProximaCobranca, Destino, Observacao, Contrato, percJuro, PercMulta, ValorTaxa, "
+                         "Operador, ValorJuro, ValorMulta, ValorFinal, COD_USU, FCMC7, FComp, FTipificacao, FDvCCT, FDvBcoAg, "
+                         "FDvCMC7, DT_CADASTRO, DT_ALTERACAO) VALUES (?1, '001', '9999', ?2, '000001', 12345600, 1, 1, "
+                         "'CORRENTISTA DA MEDIÇÃO', NULL, NULL, ?3, ?4, NULL, NULL, NULL, NULL, 0, 0, 0, 1, 0, 0, 12345600, "
+                         "NULL, NULL, NULL, NULL, NULL, NULL, NULL, ?3, ?3)");
+            k.inteiro(1, perfil_.clienteTipico).texto(2, QStringLiteral("BENCH-M%1").arg(++i)).texto(3, emissao).texto(4, vencimento);
+            k.executar();
+            m.executar("COMMIT");
+        });
+    }
+
+    void limparGravados(TDM &dm)
+    {
+        Transacao t(dm.bd());
+        dm.bd().executar(QStringLiteral("DELETE FROM Cheque WHERE Agencia = '9999' AND Conta Like 'BENCH-%'"));
+        t.confirmar();
+    }
+
+    qint64 chequeComHistorico() const { return perfil_.cheques / 20 * 10 + 1; } // k % 10 == 0: has a row
+
+    double historicoProjeto(TDM &dm)
+    {
+        const qint64 id = chequeComHistorico();
+        return mediana([&] {
+            const Linhas l = dm.bd().consultar(QStringLiteral("SELECT * FROM LogCheque WHERE ID_CHEQUE = :Id ORDER BY DataHora"),
+                                               {{QStringLiteral("Id"), id}});
+            if (l.vazia()) throw std::runtime_error("no history");
+        });
+    }
+
+    double historicoMotor(Motor &m)
+    {
+        const qint64 id = chequeComHistorico();
+        return mediana([&] {
+            consultaCrua(m, "SELECT * FROM LogCheque WHERE ID_CHEQUE = ?1 ORDER BY DataHora", [&](Comando &k) { k.inteiro(1, id); });
+        });
+    }
+
+    Perfil perfil_;
+    QString pasta_, arquivo_;
+};
+
+// The timings that do not depend on an installation's size.
+void medirFixos(std::vector<Linha> &saida)
+{
+    saida.push_back({QStringLiteral("Atualização completa de um banco novo"), 0, mediana([] {
+        QTemporaryDir dir;
+        schema::criarBancoNovo(dir.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+        TDM dm(dir.path());
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        if (schema::AtualizarBd(dm.bd(), dm.ini(), false).interrompido) throw std::runtime_error("upgrade stopped");
+    }, 3), std::nullopt});
+    const TableSource dados = chequesRelatorio(10000);
+    saida.push_back({QStringLiteral("Relatório de 10.000 linhas: 1ª página na tela"), 0, mediana([&] {
+        report::Report r;
+        descreverPorVencimento(r);
+        const auto prep = r.prepare(dados);
+        report::PreviewWindow janela(prep);
+        janela.resize(1200, 900);
+        janela.show();
+        QApplication::processEvents();
+        janela.grab();
+    }, 3), std::nullopt});
+}
+
+QString milhar(qint64 n)
+{
+    return n ? localeBR().toString(n) : QStringLiteral("—");
+}
+
+// Pads by characters (printf pads bytes, and the names are UTF-8).
+QString campo(const QString &t, int largura, bool direita = true)
+{
+    return direita ? t.rightJustified(largura) : t.leftJustified(largura);
+}
+
+void imprimir(const std::vector<Linha> &linhas)
+{
+    auto linha = [](const QString &a, const QString &b, const QString &c, const QString &d, const QString &e, const QString &f) {
+        std::printf("%s\n", (campo(a, 48, false) + campo(b, 11) + campo(c, 13) + campo(d, 11) + campo(e, 8) + campo(f, 10))
+                                .toUtf8().constData());
+    };
+    linha(QStringLiteral("Cenário"), QStringLiteral("Cheques"), QStringLiteral("Projeto ms"), QStringLiteral("Motor ms"),
+          QStringLiteral("Razão"), QStringLiteral("vs menor"));
+    std::printf("%s\n", QString(101, QLatin1Char('-')).toUtf8().constData());
+    QString anterior;
+    double base = 0;
+    for (const Linha &l : linhas) {
+        const bool mesmo = l.cenario == anterior;
+        const QString motor = l.motor ? QString::number(*l.motor, 'f', 2) : QStringLiteral("—");
+        const QString razao = l.motor && *l.motor > 0 ? QString::number(l.projeto / *l.motor, 'f', 2) : QStringLiteral("—");
+        QString vs;
+        if (mesmo && base > 0)
+            vs = QStringLiteral("%1%2%").arg(l.projeto >= base ? QStringLiteral("+") : QString(),
+                                              QString::number((l.projeto / base - 1) * 100, 'f', 0));
+        linha(mesmo ? QString() : l.cenario, milhar(l.cheques), QString::number(l.projeto, 'f', 2), motor, razao, vs);
+        if (!mesmo) base = l.projeto;
+        anterior = l.cenario;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the offscreen platform's notices would break up the table
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &m) {
+        if (tipo >= QtCriticalMsg) std::fprintf(stderr, "%s\n", qPrintable(m));
+    });
+    QApplication app(argc, argv);
+    std::vector<std::pair<qint64, QString>> instalacoes;
+    bool fixos = true;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--vezes") && i + 1 < argc) vezes = qMax(1, atoi(argv[++i]));
+        else if (a == QLatin1String("--sem-fixos")) fixos = false;
+        else if (a.contains(u'=')) instalacoes.emplace_back(a.section(u'=', 0, 0).toLongLong(), a.section(u'=', 1));
+    }
+    if (instalacoes.empty() && !fixos) {
+        std::fprintf(stderr, "uso: bench_cheques [--vezes N] [--sem-fixos] <cheques>=<pasta> ...\n");
+        return 2;
+    }
+    try {
+        std::vector<std::vector<Linha>> porInstalacao;
+        for (const auto &[n, pasta] : instalacoes) {
+            porInstalacao.emplace_back();
+            Instalacao(n, pasta).medir(porInstalacao.back());
+        }
+        // one table: each scenario with its sizes together
+        std::vector<Linha> tabela;
+        if (!porInstalacao.empty())
+            for (size_t c = 0; c < porInstalacao.front().size(); ++c)
+                for (const auto &linhas : porInstalacao) tabela.push_back(linhas[c]);
+        if (fixos) medirFixos(tabela);
+        imprimir(tabela);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "falhou: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

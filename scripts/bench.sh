@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Benchmarks: builds the bench programs, generates the installations once
+# (cached), runs every scenario and prints one table.
+#   scripts/bench.sh                  200,000 and 1,000,000 cheques
+#   scripts/bench.sh 5000             other sizes (a quick check that it runs)
+# KEVA_BENCH_DATA: where installations are cached (default ~/.cache/chequeskeva-bench).
+# KEVA_BENCH_VEZES: runs of each scenario (median shown; default 7).
+# Remove a size's folder to generate it again (the generator's shape changed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tamanhos=("$@")
+[ ${#tamanhos[@]} -gt 0 ] || tamanhos=(200000 1000000)
+dados="${KEVA_BENCH_DATA:-$HOME/.cache/chequeskeva-bench}"
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target bench_gerar bench_cheques >&2
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+argumentos=()
+for n in "${tamanhos[@]}"; do
+  pasta="$dados/v1-$n"
+  if [ ! -f "$pasta/pronto" ]; then
+    echo "gerando $n cheques em $pasta ..." >&2
+    rm -rf "$pasta"
+    build/bench/bench_gerar "$n" "$pasta" >&2
+    touch "$pasta/pronto"
+  fi
+  argumentos+=("$n=$pasta")
+done
+exec build/bench/bench_cheques --vezes "${KEVA_BENCH_VEZES:-7}" "${argumentos[@]}"

@@ -1,0 +1,122 @@
+#include "data/schema/Indices.h"
+
+#include "data/BancoDados.h"
+
+#include <QStringList>
+
+namespace keva::schema {
+
+namespace {
+
+const char *const IndiceChave = "IX_Cheque_Chave";
+
+bool existeIndice(BancoDados &bd, const QString &nome)
+{
+    return bd.escalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index' AND name = :Nome"),
+                      {{QStringLiteral("Nome"), nome}})
+               .inteiro()
+        > 0;
+}
+
+// Whether the stored index has the columns of the list (an older shape is
+// made again).
+bool mesmasColunas(BancoDados &bd, const Indice &i)
+{
+    // the name comes from the fixed list
+    const Linhas l = bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
+    if (l.quantidade() != int(i.colunas.size()))
+        return false;
+    const int coluna = l.indice(QStringLiteral("name"));
+    for (int k = 0; k < l.quantidade(); ++k)
+        if (l.valor(k, coluna).texto().compare(QLatin1String(i.colunas[size_t(k)]), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+bool podeCriar(BancoDados &bd, const Indice &i)
+{
+    const QString tabela = QLatin1String(i.tabela);
+    if (!bd.existeTabela(tabela))
+        return false;
+    for (const char *c : i.colunas)
+        if (!bd.existeColuna(tabela, QLatin1String(c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+const std::vector<Indice> &indices()
+{
+    // Without statistics the engine takes, between two equally good indexes,
+    // the one created last: the situation's (a few values for the whole
+    // table) comes first, so any other equality (client, CPF) wins over it.
+    static const std::vector<Indice> lista{
+        // lists that filter on the situation, by due date
+        {"IX_Cheque_Situacao", "Cheque", {"cod_sit", "Vencimento"}},
+        // received cheques: due date (due-today summary, date-range lists)
+        {"IX_Cheque_Vencimento", "Cheque", {"Vencimento"}},
+        // a client's cheques newest due date first, a page at a time; with the
+        // situation and value, the totals, limit and returned cheques read the
+        // index alone
+        {"IX_Cheque_Cliente", "Cheque", {"COD_CLI", "Vencimento", "ID", "cod_sit", "Valor"}},
+        // a client's cheques registered on one day
+        {"IX_Cheque_ClienteCadastro", "Cheque", {"COD_CLI", "DT_CADASTRO"}},
+        // the cheque's key; the account first, so an account's cheques are a seek too
+        {IndiceChave, "Cheque", {"Conta", "Agencia", "Banco", "Cheque"}},
+        // returned cheques of a correntista known only by CPF or CNPJ
+        {"IX_Cheque_CPF", "Cheque", {"CPF"}},
+        {"IX_Cheque_CNPJ", "Cheque", {"CNPJ"}},
+        // history: of one cheque (also its deletion), the next operation number, operations of a day
+        {"IX_LogCheque_Cheque", "LogCheque", {"ID_CHEQUE"}},
+        {"IX_LogCheque_Operacao", "LogCheque", {"COD_OPERACAO"}},
+        {"IX_LogCheque_DataDeposito", "LogCheque", {"DataDeposito"}},
+        {"IX_MovConta_Operacao", "MOVCONTA", {"COD_OPERACAO"}},
+        // rows that refer to a cheque, checked when a cheque is deleted
+        {"IX_BorderoDet_Cheque", "BorderoDet", {"ID_CHEQUE"}},
+        {"IX_RemessaDet_Cheque", "REMESSA_DET", {"ID_CHEQUE"}},
+        {"IX_PedidoCheque_Cheque", "PEDIDO_CHEQUE", {"ID_CHEQUE"}},
+        // bills: a client's bills by due date, due dates
+        {"IX_Titulo_Cliente", "TITULO", {"COD_CLI", "Vencimento"}},
+        {"IX_Titulo_Vencimento", "TITULO", {"Vencimento"}},
+    };
+    return lista;
+}
+
+void garantirIndices(BancoDados &bd)
+{
+    std::vector<const Indice *> faltam, refazer;
+    for (const Indice &i : indices()) {
+        if (!existeIndice(bd, QLatin1String(i.nome))) {
+            if (podeCriar(bd, i))
+                faltam.push_back(&i);
+        } else if (!mesmasColunas(bd, i)) {
+            refazer.push_back(&i);
+            faltam.push_back(&i);
+        }
+    }
+    if (faltam.empty())
+        return;
+    Transacao t(bd);
+    for (const Indice *i : refazer)
+        bd.executar(QStringLiteral("DROP INDEX %1").arg(QLatin1String(i->nome)));
+    for (const Indice *i : faltam) {
+        if (QLatin1String(i->nome) == QLatin1String(IndiceChave)) {
+            // The key is compared as stored, so that the index serves: older
+            // rows keep no blanks around it (the screens always trimmed them
+            // before comparing).
+            bd.executar(QStringLiteral(
+                "UPDATE Cheque SET Banco = Trim(Banco), Agencia = Trim(Agencia), Conta = Trim(Conta), Cheque = Trim(Cheque) "
+                "WHERE Banco <> Trim(Banco) OR Agencia <> Trim(Agencia) OR Conta <> Trim(Conta) OR Cheque <> Trim(Cheque)"));
+        }
+        QStringList colunas;
+        for (const char *c : i->colunas)
+            colunas << QLatin1String(c);
+        // names from the fixed list above only
+        bd.executar(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                        .arg(QLatin1String(i->nome), QLatin1String(i->tabela), colunas.join(QStringLiteral(", "))));
+    }
+    t.confirmar();
+}
+
+} // namespace keva::schema
