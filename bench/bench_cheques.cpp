@@ -5,7 +5,7 @@
 // medians of N runs (default 7), in milliseconds.
 #include "Dados.h"
 #include "Motor.h"
-#include "RelatorioGrande.h"
+#include "../tests/support/RelatorioGrande.h"
 
 #include "cheques/LancamentoCheque.h"
 #include "cheques/ListaCheques.h"
@@ -35,6 +35,7 @@
 
 using namespace keva;
 using namespace keva::bench;
+using namespace keva::teste;
 
 namespace {
 

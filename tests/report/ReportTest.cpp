@@ -9,6 +9,7 @@
 #include "common/values/Money.h"
 #include "ImprimirQString.h"
 #include "PdfTexto.h"
+#include "../support/RelatorioGrande.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,75 +25,9 @@
 
 using namespace keva;
 using namespace keva::report;
+using namespace keva::teste;
 
 namespace {
-
-const QString kMoeda = QStringLiteral("$#,0.00;-$#,0.00");
-
-QVariant dinheiro(qint64 centavos)
-{
-    return QVariant::fromValue(Money::fromCents(centavos));
-}
-
-// Cheques due over several months, a few days a month, several per day;
-// some values negative, some names long enough to wrap.
-TableSource cheques(int linhas, int porDia = 6, int diasPorMes = 5)
-{
-    TableSource t(QStringList{"NomeCli", "Banco", "Agencia", "Conta", "Cheque", "Emissao", "Vencimento", "Mes",
-                              "Valor", "Destino", "DESC_SIT", "NomeCorrentista"});
-    t.reserve(linhas);
-    for (int i = 0; i < linhas; ++i) {
-        const int dia = i / porDia;                 // a new due day every porDia rows
-        const int mes = dia / diasPorMes;           // a new month every diasPorMes days
-        const QDate venc = QDate(2020, 1, 1).addMonths(mes).addDays(2 * (dia % diasPorMes) + 2);
-        const qint64 centavos = (i % 17 == 5) ? -(1000 + i) : 10000 + 137 * i;
-        const QString correntista = (i % 23 == 0)
-            ? QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE ALBUQUERQUE E SILVA %1").arg(i)
-            : QStringLiteral("Correntista %1").arg(i);
-        t.addRow({QStringLiteral("Cliente %1   ").arg(i % 7), QStringLiteral("001"), QStringLiteral("1234"),
-                  QStringLiteral("%1-5").arg(10000 + i), QStringLiteral("%1").arg(500000 + i, 6, 10, QChar(u'0')),
-                  QDate(2019, 12, 1), venc, venc.month(), dinheiro(centavos), QStringLiteral("Depósito"),
-                  QStringLiteral("Pendente"), correntista});
-    }
-    return t;
-}
-
-// The report of cheques by due date: month and day groups, summary.
-void descreverPorVencimento(Report &r, const QString &titulo)
-{
-    r.setDocumentName(QStringLiteral("Relatório de Cheques"));
-    r.setOrientation(QPageLayout::Landscape);
-    r.setMarginsMm(6.35);
-    r.setTitleLines({titulo, QStringLiteral("Empresa de Teste Ltda")});
-    r.setColumns({
-        Column(QStringLiteral("Cliente"), QStringLiteral("NomeCli"), 16).wrapped(),
-        {QStringLiteral("Banco"), QStringLiteral("Banco"), 5},
-        {QStringLiteral("Agência"), QStringLiteral("Agencia"), 6},
-        {QStringLiteral("Conta"), QStringLiteral("Conta"), 8},
-        {QStringLiteral("Cheque"), QStringLiteral("Cheque"), 7},
-        {QStringLiteral("Emissão"), QStringLiteral("Emissao"), 8, Align::Left, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 8, Align::Left, QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), 9, Align::Right, QStringLiteral("#,0.00;(#,0.00)")},
-        Column(QStringLiteral("Correntista"), QStringLiteral("NomeCorrentista"), 20).wrapped(),
-        Column(QStringLiteral("Situação"), QStringLiteral("DESC_SIT"), 8).wrapped(),
-        Column(QStringLiteral("Destino"), QStringLiteral("Destino"), 9).wrapped(),
-    });
-    Group &mes = r.addGroup(QStringLiteral("Mes"));
-    mes.header.add(Cell::field(QStringLiteral("Vencimento"), QStringLiteral("mmmm - yyyy")).at(0, 4));
-    mes.footer.add(Cell::label(QStringLiteral("Total em Cheques do Mês:")).at(0, 7).right());
-    mes.footer.add(Cell::sum(QStringLiteral("Valor"), kMoeda).at(7).right());
-    mes.footer.add(Cell::label(QStringLiteral("Nº de Cheques do Mês:")).at(0, 7).right().onLine(1));
-    mes.footer.add(Cell::count().at(7).right().onLine(1));
-    Group &dia = r.addGroup(QStringLiteral("Vencimento"));
-    dia.header.add(Cell::field(QStringLiteral("Vencimento"), QStringLiteral("dddd', 'dd' de 'mmmm' de 'yyyy")).at(0, 6));
-    dia.footer.add(Cell::field(QStringLiteral("Vencimento"), QStringLiteral("'Total do dia 'dd' de 'mmmm':'")).at(0, 7).right());
-    dia.footer.add(Cell::sum(QStringLiteral("Valor"), kMoeda).at(7).right());
-    r.summary().add(Cell::label(QStringLiteral("Total em Cheques:")).at(0, 7).right());
-    r.summary().add(Cell::sum(QStringLiteral("Valor"), kMoeda).at(7).right());
-    r.summary().add(Cell::label(QStringLiteral("Nº de Cheques:")).at(0, 7).right().onLine(1));
-    r.summary().add(Cell::count().at(7).right().onLine(1));
-    ConfiguraRelatorio(r);
-}
 
 class ReportPdf : public ::testing::Test {
 protected:
@@ -129,7 +64,7 @@ Money somaCentavos(const TableSource &t, int de, int ate)
 
 TEST_F(ReportPdf, GroupedReportPrintsHeadersTotalsPagesAndFormats)
 {
-    const TableSource dados = cheques(250, 5, 5);   // 10 months of 25 cheques, 5 days each
+    const TableSource dados = chequesRelatorio(250, 5, 5);   // 10 months of 25 cheques, 5 days each
     Report r;
     descreverPorVencimento(r, QStringLiteral("Relatório de Cheques que vencem entre 01/01/2020 e 31/12/2020"));
     const QString arquivo = caminho(QStringLiteral("cheques.pdf"));
@@ -206,7 +141,7 @@ TEST_F(ReportPdf, GroupedReportPrintsHeadersTotalsPagesAndFormats)
 TEST_F(ReportPdf, GroupLongerThanAPageContinuesOnTheNextPages)
 {
     // 200 cheques in one month and one day: the group cannot be kept together.
-    const TableSource dados = cheques(200, 200, 1);
+    const TableSource dados = chequesRelatorio(200, 200, 1);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Relatório de Cheques que vencem em 03/01/2020"));
     const QString arquivo = caminho(QStringLiteral("longo.pdf"));
@@ -307,7 +242,7 @@ TEST_F(ReportPdf, StackedCellsOverAModelWithFieldNames)
 
 TEST_F(ReportPdf, SavingFromThePreviewAsksWhereAndWritesThePdf)
 {
-    const TableSource dados = cheques(10);
+    const TableSource dados = chequesRelatorio(10);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Salvar"));
     const auto prep = r.prepare(dados);
@@ -336,7 +271,7 @@ TEST_F(ReportPdf, PictureAndFreeLabelsInTheTitleBand)
     r.title().add(Cell::variable(QStringLiteral("Grau")).atMm(90, 20).top(10));
     r.setVariable(QStringLiteral("Grau"), QStringLiteral("#00"));
     const QString arquivo = caminho(QStringLiteral("bordero.pdf"));
-    ASSERT_TRUE(r.savePdf(cheques(1), arquivo));
+    ASSERT_TRUE(r.savePdf(chequesRelatorio(1), arquivo));
     const QString t = pdf::texto(arquivo);
     EXPECT_EQ(pdf::linhasCom(t, QStringLiteral("Grau de sigilo:")).value(0), QStringLiteral("Grau de sigilo: #00"));
     EXPECT_TRUE(t.contains(QStringLiteral("Borderô de Desconto - Cheque Pré-Datado")));
@@ -346,7 +281,7 @@ TEST_F(ReportPdf, PictureAndFreeLabelsInTheTitleBand)
 
 TEST_F(ReportPdf, EmptySourceAndUnknownFields)
 {
-    const TableSource vazio = cheques(0);
+    const TableSource vazio = chequesRelatorio(0);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Nada"));
     const QString arquivo = caminho(QStringLiteral("vazio.pdf"));
@@ -362,7 +297,7 @@ TEST_F(ReportPdf, EmptySourceAndUnknownFields)
     errado.setColumns({{QStringLiteral("Valor"), QStringLiteral("Valr"), 1}});
     errado.addGroup(QStringLiteral("Mês"));
     QString erro;
-    EXPECT_FALSE(errado.savePdf(cheques(3), caminho(QStringLiteral("errado.pdf")), &erro));
+    EXPECT_FALSE(errado.savePdf(chequesRelatorio(3), caminho(QStringLiteral("errado.pdf")), &erro));
     EXPECT_TRUE(erro.contains(QStringLiteral("Valr"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("Mês"))) << erro.toStdString();
     EXPECT_FALSE(QFileInfo::exists(caminho(QStringLiteral("errado.pdf"))));
@@ -370,7 +305,7 @@ TEST_F(ReportPdf, EmptySourceAndUnknownFields)
 
 TEST_F(ReportPdf, PrintingGoesThroughAPrinterPageRange)
 {
-    const TableSource dados = cheques(300);
+    const TableSource dados = chequesRelatorio(300);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Impressão"));
     const auto prep = r.prepare(dados);
@@ -387,7 +322,7 @@ TEST_F(ReportPdf, PrintingGoesThroughAPrinterPageRange)
 
 TEST_F(ReportPdf, EmailOpensTheMailProgramOrSaysWhereThePdfIs)
 {
-    const TableSource dados = cheques(40);
+    const TableSource dados = chequesRelatorio(40);
     Report r;
     descreverPorVencimento(r, QStringLiteral("E-mail"));
     r.options().emailAttachmentName = QStringLiteral("Bordero_12");
@@ -452,7 +387,7 @@ TEST(ReportSums, EveryAmountWrittenAsTextCountsNegativesIncluded)
 // The time to the first page is measured by bench/bench_cheques.
 TEST(ReportLarge, TenThousandLinesPaintOnlyThePagesInView)
 {
-    const TableSource dados = cheques(10000);
+    const TableSource dados = chequesRelatorio(10000);
     Report r;
     descreverPorVencimento(r, QStringLiteral("Relatório grande"));
     const auto prep = r.prepare(dados);

@@ -1,5 +1,5 @@
 #pragma once
-// The large report of the report engine's checks: cheques by due date, month
+// The large report of the report engine's tests and benchmark: cheques by due date, month
 // and day groups, a summary; its rows made up.
 #include "common/report/Report.h"
 #include "common/values/Money.h"
@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QVariant>
 
-namespace keva::bench {
+namespace keva::teste {
 
 using namespace keva::report;
 
@@ -78,4 +78,4 @@ inline void descreverPorVencimento(Report &r, const QString &titulo = QStringLit
     ConfiguraRelatorio(r);
 }
 
-} // namespace keva::bench
+} // namespace keva::teste
