@@ -23,34 +23,31 @@ void ListaCheques::recomecar()
 
 void ListaCheques::doCliente(qint64 codCli)
 {
-    beginResetModel();
-    recomecar();
-    origem_ = Origem::Cliente;
-    codCli_ = codCli;
-    aberto_ = true;
-    try {
-        total_ = lancamento::totalChequesDoCliente(conexao_(), codCli);
-        acrescentar(TamanhoPagina);
-    } catch (...) {
-        recomecar();
-        aberto_ = false;
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    abrir([&] {
+        origem_ = Origem::Cliente;
+        codCli_ = codCli;
+        return lancamento::totalChequesDoCliente(conexao_(), codCli);
+    });
 }
 
 void ListaCheques::daConta(const QString &banco, const QString &agencia, const QString &conta)
 {
+    abrir([&] {
+        origem_ = Origem::Conta;
+        banco_ = banco;
+        agencia_ = agencia;
+        conta_ = conta;
+        return lancamento::totalChequesDaConta(conexao_(), banco, agencia, conta);
+    });
+}
+
+void ListaCheques::abrir(const std::function<lancamento::TotalLista()> &escolher)
+{
     beginResetModel();
     recomecar();
-    origem_ = Origem::Conta;
-    banco_ = banco;
-    agencia_ = agencia;
-    conta_ = conta;
     aberto_ = true;
     try {
-        total_ = lancamento::totalChequesDaConta(conexao_(), banco, agencia, conta);
+        total_ = escolher();
         acrescentar(TamanhoPagina);
     } catch (...) {
         recomecar();

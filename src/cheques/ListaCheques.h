@@ -47,6 +47,9 @@ public:
 
 private:
     Linhas ler(int inicio, int quantidade);
+    // Chooses the list (and returns its count and total), then reads its
+    // first page, all in one model reset.
+    void abrir(const std::function<lancamento::TotalLista()> &escolher);
     void acrescentar(int quantidade);
     void recomecar();
 
