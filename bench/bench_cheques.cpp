@@ -9,6 +9,7 @@
 
 #include "cheques/LancamentoCheque.h"
 #include "cheques/ListaCheques.h"
+#include "cheques/PesquisaCheque.h"
 #include "cheques/TFrCheque.h"
 #include "common/report/DataSource.h"
 #include "common/report/PreviewWindow.h"
@@ -113,6 +114,8 @@ public:
         saida.push_back({QStringLiteral("Histórico de um cheque"), n, historicoProjeto(dm), historicoMotor(m)});
         saida.push_back({QStringLiteral("Próximo número de operação"), n, mediana([&] { dm.getCodOperacaoLOG(); }),
                          mediana([&] { consultaCrua(m, "select max(COD_OPERACAO) as ultimo from LogCheque"); })});
+        saida.push_back({QStringLiteral("Pesquisa: Titular contém, a lista"), n, pesquisaProjeto(dm, false), pesquisaMotor(m, false)});
+        saida.push_back({QStringLiteral("Pesquisa: Titular contém, os totais"), n, pesquisaProjeto(dm, true), pesquisaMotor(m, true)});
         definirDM(nullptr);
     }
 
@@ -299,6 +302,40 @@ private:
         return mediana([&] {
             consultaCrua(m, "SELECT * FROM LogCheque WHERE ID_CHEQUE = ?1 ORDER BY DataHora", [&](Comando &k) { k.inteiro(1, id); });
         });
+    }
+
+    // A part of the correntista's name: a scan of every cheque by nature
+    // (the pattern starts with %), a few hundred rows found. The list is
+    // read whole, as the screen holds it; the totals come from one aggregate.
+    static constexpr const char *TitularProcurado = "4242";
+
+    double pesquisaProjeto(TDM &dm, bool totais)
+    {
+        pesquisa::FiltroCheque f;
+        f.titular = QLatin1String(TitularProcurado);
+        const pesquisa::Consulta c = pesquisa::montarConsulta(f);
+        int linhas = 0;
+        const double t = mediana([&] {
+            if (totais) linhas = pesquisa::lerTotais(dm.bd(), c).registros;
+            else linhas = dm.bd().consultar(c.sql, c.parametros).quantidade();
+        });
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "pesquisa: %d cheques\n", linhas);
+        return t;
+    }
+
+    double pesquisaMotor(Motor &m, bool totais)
+    {
+        const QByteArray padrao = QByteArray("%") + TitularProcurado + "%";
+        const char *sql = totais
+            ? "SELECT Count(Cheque.ID), Sum(Cheque.Valor), Sum(Cheque.ValorJuro), Sum(Cheque.ValorMulta), Sum(Cheque.ValorTaxa), "
+              "Sum(Cheque.ValorFinal), Sum(Cheque.ValorJuroDesconto), Sum(Cheque.ValorLiquidoDesconto) "
+              "FROM Cheque INNER JOIN SitCheque ON SitCheque.COD_SIT = +Cheque.cod_sit WHERE Cheque.Nome LIKE ?1 ESCAPE '\\'"
+            : "SELECT Cheque.*, SitCheque.DESC_SIT, Origem.DESC_ORI, Cliente.Nome AS NomeCliente "
+              "FROM Cheque INNER JOIN SitCheque ON SitCheque.COD_SIT = +Cheque.cod_sit "
+              "LEFT JOIN Origem ON Origem.COD_ORI = Cheque.COD_ORI LEFT JOIN Cliente ON Cliente.COD_CLI = Cheque.COD_CLI "
+              "WHERE Cheque.Nome LIKE ?1 ESCAPE '\\' ORDER BY Cheque.Nome, Cheque.Vencimento DESC, Cheque.ID";
+        return mediana([&] { consultaCrua(m, sql, [&](Comando &k) { k.texto(1, padrao); }); });
     }
 
     Perfil perfil_;
