@@ -67,6 +67,8 @@ const std::vector<Indice> &indices()
         // returned cheques of a correntista known only by CPF or CNPJ
         {"IX_Cheque_CPF", "Cheque", {"CPF"}},
         {"IX_Cheque_CNPJ", "Cheque", {"CNPJ"}},
+        // discount: a lot's cheques, the next lot number
+        {"IX_Cheque_Lote", "Cheque", {"LoteDesconto"}},
         // history: of one cheque (also its deletion), the next operation number, operations of a day
         {"IX_LogCheque_Cheque", "LogCheque", {"ID_CHEQUE"}},
         {"IX_LogCheque_Operacao", "LogCheque", {"COD_OPERACAO"}},
