@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sqlcipher/sqlite3.h>
@@ -162,13 +163,12 @@ bool lerPadrao(const C *p, size_t np, C esc, bool temEsc, std::vector<ItemPadrao
     return true;
 }
 
-// Like over already folded sequences of characters; % any run, _ one.
+// Like over an already folded text and a pattern read by lerPadrao; % any
+// run, _ one.
 template <typename C>
-bool casar(const C *t, size_t nt, const C *p, size_t np, C esc, bool temEsc)
+bool casarItens(const C *t, size_t nt, const std::vector<ItemPadrao<C>> &itens)
 {
     using T = typename ItemPadrao<C>::Tipo;
-    std::vector<ItemPadrao<C>> itens;
-    if (!lerPadrao(p, np, esc, temEsc, itens)) return false;
     const size_t ni = itens.size();
     size_t i = 0, j = 0, estrelaP = size_t(-1), estrelaT = 0;
     while (i < nt) {
@@ -182,6 +182,14 @@ bool casar(const C *t, size_t nt, const C *p, size_t np, C esc, bool temEsc)
     }
     while (j < ni && itens[j].tipo == T::Qualquer) ++j;
     return j == ni;
+}
+
+template <typename C>
+bool casar(const C *t, size_t nt, const C *p, size_t np, C esc, bool temEsc)
+{
+    std::vector<ItemPadrao<C>> itens;
+    if (!lerPadrao(p, np, esc, temEsc, itens)) return false;
+    return casarItens(t, nt, itens);
 }
 
 // Case-folded and composed, as code points: _ is one character, also
@@ -214,6 +222,51 @@ void resultadoTexto(sqlite3_context *ctx, const QString &s)
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
+// A Like pattern read once per statement (kept with the statement as the
+// pattern argument's auxiliary data): a search over a million rows folds
+// only each row's text.
+struct PadraoPreparado {
+    QByteArray escape;     // the escape argument's bytes, to know it is the same
+    bool temEsc = false;
+    bool escapeInvalido = false;
+    char32_t esc = 0;
+    bool ascii = false;    // pattern and escape in ASCII: the fast path
+    bool validoAscii = false;
+    std::vector<ItemPadrao<char>> itensAscii;
+    bool validoUcs = false;
+    std::vector<ItemPadrao<char32_t>> itensUcs;
+};
+
+std::unique_ptr<PadraoPreparado> prepararPadrao(const char *p, int np, sqlite3_value *escape)
+{
+    auto r = std::make_unique<PadraoPreparado>();
+    if (escape && sqlite3_value_type(escape) != SQLITE_NULL) {
+        r->escape = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(escape)), sqlite3_value_bytes(escape));
+        const auto e = QString::fromUtf8(r->escape).toUcs4();
+        if (e.size() != 1) {
+            r->escapeInvalido = true;
+            return r;
+        }
+        r->temEsc = true;
+        r->esc = e[0];
+    }
+    r->ascii = ascii(p, np) && r->esc < 0x80;
+    if (r->ascii) {
+        std::string b(p, size_t(np));
+        for (auto &c : b) c = char(minuscula(static_cast<unsigned char>(c)));
+        const char e = char(minuscula(static_cast<unsigned char>(r->esc)));
+        r->validoAscii = lerPadrao<char>(b.data(), b.size(), e, r->temEsc, r->itensAscii);
+    }
+    const std::u32string dp = dobrado(QString::fromUtf8(p, np));
+    char32_t e = r->esc;
+    if (r->temEsc) {
+        const std::u32string de = dobrado(QString::fromUcs4(&e, 1));
+        if (de.size() == 1) e = de[0];
+    }
+    r->validoUcs = lerPadrao<char32_t>(dp.data(), dp.size(), e, r->temEsc, r->itensUcs);
+    return r;
+}
+
 void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     // like(pattern, text [, escape])
@@ -225,27 +278,37 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const int np = sqlite3_value_bytes(argv[0]);
     const char *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     const int nt = sqlite3_value_bytes(argv[1]);
-    bool temEsc = false;
-    char32_t esc = 0;
-    if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
-        const auto e = textoArg(argv[2]).toUcs4();
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
-        }
-        temEsc = true;
-        esc = e[0];
-    }
     if (!p || !t) { sqlite3_result_int(ctx, 0); return; }
-    if (ascii(p, np) && ascii(t, nt) && esc < 0x80) {
-        std::string a(t, size_t(nt)), b(p, size_t(np));
-        for (auto &c : a) c = char(minuscula(static_cast<unsigned char>(c)));
-        for (auto &c : b) c = char(minuscula(static_cast<unsigned char>(c)));
-        const char e = char(minuscula(static_cast<unsigned char>(esc)));
-        sqlite3_result_int(ctx, casar<char>(a.data(), a.size(), b.data(), b.size(), e, temEsc));
-        return;
+    sqlite3_value *escape = argc == 3 ? argv[2] : nullptr;
+
+    auto *guardado = static_cast<PadraoPreparado *>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<PadraoPreparado> novo;
+    if (guardado) {
+        // the same statement may pass another escape: then read it again
+        const bool semEscape = !escape || sqlite3_value_type(escape) == SQLITE_NULL;
+        const bool mesmo = semEscape ? !guardado->temEsc && !guardado->escapeInvalido
+                                     : guardado->escape == QByteArray::fromRawData(reinterpret_cast<const char *>(sqlite3_value_text(escape)),
+                                                                                    sqlite3_value_bytes(escape));
+        if (!mesmo) guardado = nullptr;
     }
-    sqlite3_result_int(ctx, combinaUcs4(QString::fromUtf8(t, nt), QString::fromUtf8(p, np), esc, temEsc));
+    if (!guardado) {
+        novo = prepararPadrao(p, np, escape);
+        guardado = novo.get();
+    }
+    const PadraoPreparado &pp = *guardado;
+    if (pp.escapeInvalido) {
+        sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    } else if (pp.ascii && ascii(t, nt)) {
+        thread_local std::string a;
+        a.assign(t, size_t(nt));
+        for (auto &c : a) c = char(minuscula(static_cast<unsigned char>(c)));
+        sqlite3_result_int(ctx, pp.validoAscii && casarItens<char>(a.data(), a.size(), pp.itensAscii));
+    } else {
+        const std::u32string dt = dobrado(QString::fromUtf8(t, nt));
+        sqlite3_result_int(ctx, pp.validoUcs && casarItens<char32_t>(dt.data(), dt.size(), pp.itensUcs));
+    }
+    // kept for the next row; the engine may also free it at once
+    if (novo) sqlite3_set_auxdata(ctx, 0, novo.release(), [](void *d) { delete static_cast<PadraoPreparado *>(d); });
 }
 
 QDateTime dataDeArg(sqlite3_value *v)

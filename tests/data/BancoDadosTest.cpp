@@ -119,3 +119,16 @@ TEST_F(BancoTeste, UnboundParameterAndBadStatementsRaiseTheEngineText)
     EXPECT_THROW(bd->executar("SELECT 1; DROP TABLE T"), ErroBanco);
     EXPECT_TRUE(bd->existeTabela("t"));
 }
+
+TEST_F(BancoTeste, ALikePatternReadOnceServesOnlyItsOwnStatement)
+{
+    // the pattern is prepared once per statement: a pattern from a column
+    // changes from row to row, and a parameter from one run to the next
+    bd->executar("CREATE TABLE P (pad TEXT(20), txt TEXT(20))");
+    const char *linhas[][2] = {{"a%", "abc"}, {"%z", "abc"}, {"_b_", "abc"}, {"%é%", "JOSÉ"}, {"!%%", "%x"}};
+    for (const auto &l : linhas) bd->executar("INSERT INTO P VALUES (:A, :B)", {{"A", QString::fromUtf8(l[0])}, {"B", QString::fromUtf8(l[1])}});
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM P WHERE txt Like pad").inteiro(), 3);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM P WHERE txt Like pad ESCAPE '!'").inteiro(), 4);
+    for (const auto &[padrao, esperado] : {std::pair{"a%", 3}, {"%é", 1}, {"%", 5}, {"x%", 0}})
+        EXPECT_EQ(bd->escalar("SELECT count(*) FROM P WHERE txt Like :P", {{"P", QString::fromUtf8(padrao)}}).inteiro(), esperado) << padrao;
+}
