@@ -140,7 +140,9 @@ ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const
     if (Forcar) return comIndices(bd, r, ganchos);
     const int final = r.aplicados.empty() ? versao : r.aplicados.back();
     try {
-        if (versaoArquivo < final && bd.versaoEsquema() < final) {
+        // an applied step recorded its number already; a file of an older
+        // installation that had nothing to apply records the ini's here
+        if (r.aplicados.empty() && versaoArquivo < final) {
             Transacao tr(bd);
             bd.gravarVersaoEsquema(final);
             tr.confirmar();
