@@ -6,6 +6,7 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "operations/TFrDeposito.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
@@ -38,6 +39,7 @@ void ligarComandos(TFrMenu &menu)
         fr.QuemChamou = QStringLiteral("FrMenu");
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
         auto &fr = telas().tela<TFrCadUsuarios>();
