@@ -87,6 +87,15 @@ void configurar(QTableView *g, QAbstractItemModel *m)
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->horizontalHeader()->setStretchLastSection(true);
     manterTitulosInteiros(g->horizontalHeader());
+    g->setColumnWidth(0, 90);
+    g->setColumnWidth(1, 100);
+    g->setColumnWidth(2, 70);
+    g->setColumnWidth(3, 60);
+    g->setColumnWidth(4, 70);
+    g->setColumnWidth(5, 100);
+    g->setColumnWidth(6, 200);
+    g->setColumnWidth(7, 110);
+    g->setColumnWidth(8, 90);
 }
 
 } // namespace
@@ -548,6 +557,12 @@ void TFrDeposito::BuDepositarClick()
         return;
     }
     BuListarClick();
+    // "Depositar" is disabled now: the cursor must not fall on "Fechar",
+    // where the next Enter would close the screen
+    if (!pendentes_.empty())
+        GrPendentes->setFocus();
+    else
+        DtIni->setFocus();
 }
 
 } // namespace keva

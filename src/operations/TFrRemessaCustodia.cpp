@@ -120,7 +120,11 @@ TFrRemessaCustodia::TFrRemessaCustodia(QWidget *parent)
     GrCheques->setSelectionMode(QAbstractItemView::SingleSelection);
     GrCheques->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrCheques->verticalHeader()->hide();
+    GrCheques->verticalHeader()->setDefaultSectionSize(GrCheques->fontMetrics().height() + 6);
     GrCheques->horizontalHeader()->setStretchLastSection(true);
+    const int larguras[] = {45, 55, 100, 70, 95, 90, 50, 45, 50, 50, 50};
+    for (int c = 0; c < int(std::size(larguras)); ++c)
+        GrCheques->setColumnWidth(c, larguras[c]);
     EdNCheques = novoEdit(GbLista, "EdNCheques");
     EdTotal = novoEdit(GbLista, "EdTotal");
     for (QLineEdit *e : {EdNCheques, EdTotal}) {
