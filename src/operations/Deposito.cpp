@@ -233,9 +233,11 @@ Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codS
         t.confirmar();
         r.depositados = feitos;
     } catch (const ErroBanco &e) {
-        // the lock or the commit failed: nothing was deposited
+        // the lock or the commit failed (or the engine had already undone
+        // the transaction): nothing was deposited; the first error is kept
         r.depositados = 0;
-        r.erro = e.mensagem();
+        if (!r.erro || *r.erro != e.mensagem())
+            r.erro = r.erro ? *r.erro + QLatin1Char('\n') + e.mensagem() : e.mensagem();
     }
     return r;
 }

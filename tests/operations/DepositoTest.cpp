@@ -3,8 +3,10 @@
 #include "operations/Deposito.h"
 
 #include "../support/BancoApp.h"
+#include "../support/DiscoTeste.h"
 #include "common/values/DataHora.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -195,6 +197,57 @@ TEST_F(Deposito, AFailureInTheMiddleStopsTheBatchLeavingNoChequeHalfDone)
         EXPECT_EQ(app.bd().escalar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE cod_sit = 1 AND DataDeposito IS NULL "
                                                   "AND Destino IS NULL")).inteiro(),
                   c.nome == std::string("cheque deleted meanwhile") ? 1 : 2);
+    }
+}
+
+// The disk fills up during a batch (the journal needs room for every page
+// it changes): whatever the engine undid, each cheque is either deposited
+// with its row or untouched, and the count given is what the file holds.
+TEST_F(Deposito, AFullDiskLeavesEveryChequeWholeAndTheCountTrue)
+{
+    {
+        Transacao t(bd());
+        for (int i = 0; i < 3000; ++i)
+            cheque(NovoCheque{.numero = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
+                              .correntista = QStringLiteral("CORRENTISTA %1 COM UM NOME BEM COMPRIDO").arg(i % 97)});
+        t.confirmar();
+    }
+    const QString origem = dm().NomeArquivoBd;
+    const qint64 tamanho = QFileInfo(origem).size();
+    for (const qint64 folga : {qint64(48) * 1024, qint64(1200) * 1024}) {
+        SCOPED_TRACE(folga);
+        teste::DiscoPequeno disco(tamanho + folga + 64 * 1024);
+        if (!disco.montado())
+            GTEST_SKIP() << "mounting a small file system needs root";
+        ASSERT_TRUE(QFile::copy(origem, disco.arquivo(QStringLiteral("Cheques.her"))));
+        ASSERT_TRUE(QFile::copy(app().pasta() + QStringLiteral("/ArqIni.ini"), disco.arquivo(QStringLiteral("ArqIni.ini"))));
+        TDM cheio(disco.pasta());
+        ASSERT_TRUE(cheio.DataModuleCreate());
+        cheio.CodUsu = QStringLiteral("1");
+        const Lista lista = listar(cheio.bd(), Filtro{.codSit = 1});
+        ASSERT_EQ(lista.size(), 3000u);
+        {
+            // what is left of the disk, taken by another file
+            QFile enche(disco.arquivo(QStringLiteral("enche")));
+            ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+            const QByteArray bloco(4096, 'x');
+            while (disco.livre() > folga && enche.write(bloco) == bloco.size()) {
+            }
+        }
+        const Resultado r = depositar(cheio, lista, QStringLiteral("Banco"), 2, std::nullopt, Momento);
+        ASSERT_TRUE(r.erro) << "the disk was full";
+        EXPECT_EQ(r.erro->count(QStringLiteral("Não há espaço livre no disco")), 1) << r.erro->toStdString();
+        QFile::remove(disco.arquivo(QStringLiteral("enche")));
+        cheio.fecharConexao();
+        const qint64 movidos =
+            cheio.bd().escalar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE cod_sit = 2")).inteiro();
+        EXPECT_EQ(movidos, r.depositados);
+        EXPECT_EQ(cheio.bd().escalar(QStringLiteral("SELECT Count(*) FROM LogCheque")).inteiro(), r.depositados);
+        EXPECT_EQ(cheio.bd()
+                      .escalar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE cod_sit = 1 AND DataDeposito IS NULL"))
+                      .inteiro(),
+                  3000 - r.depositados);
+        definirDM(&dm());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "operations/RemessaCustodia.h"
 
 #include "../support/BancoApp.h"
+#include "../support/DiscoTeste.h"
 #include "data/ArqIni.h"
 
 #include <QDir>
@@ -341,6 +342,28 @@ TEST_F(Remessa, AFolderOrFileThatCannotBeWrittenIsTold)
     erro = gravar(caminho, montar(Empresa, {exemplo()}, Hoje).registros);
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << erro.toStdString();
     EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MVTO2608.TXT")});
+}
+
+// A full disk: the new file is refused whole and the old one stays as it was.
+TEST(RemessaArquivo, AFullDiskKeepsTheOldFile)
+{
+    teste::DiscoPequeno disco(256 * 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString caminho = caminhoArquivo(disco.pasta(), QStringLiteral("748"), Hoje);
+    ASSERT_EQ(gravar(caminho, montar(Empresa, {exemplo()}, Hoje).registros), QString());
+    {
+        QFile enche(disco.arquivo(QStringLiteral("enche")));
+        ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+        const QByteArray bloco(1024, 'x');
+        while (enche.write(bloco) == bloco.size() && enche.flush()) {
+        }
+    }
+    std::vector<ChequeRemessa> muitos(200, exemplo());
+    const QString erro = gravar(caminho, montar(Empresa, muitos, Hoje).registros);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << erro.toStdString();
+    EXPECT_EQ(ler(caminho), ArquivoExemplo);
+    EXPECT_EQ(QDir(QFileInfo(caminho).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("MVTO2608.TXT")});
 }
 
 TEST_F(Remessa, AgreementsAreSavedOncePerBankBranchAndAccount)
