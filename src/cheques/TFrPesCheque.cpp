@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -280,9 +281,9 @@ void TFrPesCheque::montarTela()
     EdCNPJ = novoEdit(gbFiltros, "EdCNPJ", mascaraCNPJ, 160);
     rotulo(g, 0, 0, QStringLiteral("&Titular"), EdTitular);
     g->addWidget(EdTitular, 0, 1, 1, 3);
-    rotulo(g, 0, 4, QStringLiteral("CP&F"), EdCPF);
+    rotulo(g, 0, 4, QStringLiteral("C&PF"), EdCPF);
     g->addWidget(EdCPF, 0, 5);
-    rotulo(g, 0, 6, QStringLiteral("CN&PJ"), EdCNPJ);
+    rotulo(g, 0, 6, QStringLiteral("CNP&J"), EdCNPJ);
     g->addWidget(EdCNPJ, 0, 7);
 
     auto *linhaConta = new QWidget(gbFiltros);
@@ -306,7 +307,7 @@ void TFrPesCheque::montarTela()
     par(QStringLiteral("&Banco"), EdBanco);
     par(QStringLiteral("A&gência"), EdAgencia);
     par(QStringLiteral("C&onta"), EdConta);
-    par(QStringLiteral("Cheque &Nº"), EdCheque);
+    par(QStringLiteral("Cheque Nº"), EdCheque);
     lc->addStretch(1);
     g->addWidget(linhaConta, 1, 0, 1, 4);
     EdValor = novoEdit(gbFiltros, "EdValor", {}, 130);
@@ -315,7 +316,7 @@ void TFrPesCheque::montarTela()
     g->addWidget(EdValor, 1, 5);
 
     auto *pVenc = periodo(gbFiltros, EdVencimentoIni, "EdVencimentoIni", EdVencimentoFim, "EdVencimentoFim");
-    rotulo(g, 2, 0, QStringLiteral("Venciment&o entre"), EdVencimentoIni);
+    rotulo(g, 2, 0, QStringLiteral("Vencimento entre"), EdVencimentoIni);
     g->addWidget(pVenc, 2, 1);
     auto *pEmis = periodo(gbFiltros, EdEmissaoIni, "EdEmissaoIni", EdEmissaoFim, "EdEmissaoFim");
     rotulo(g, 2, 2, QStringLiteral("E&missão entre"), EdEmissaoIni);
@@ -347,7 +348,7 @@ void TFrPesCheque::montarTela()
     EdObservacao->setMaxLength(250);
     rotulo(g, 4, 0, QStringLiteral("Orig&em"), CbOrigem);
     g->addWidget(CbOrigem, 4, 1);
-    rotulo(g, 4, 2, QStringLiteral("Dest&ino"), EdDestino);
+    rotulo(g, 4, 2, QStringLiteral("Destino"), EdDestino);
     g->addWidget(EdDestino, 4, 3);
     rotulo(g, 4, 4, QStringLiteral("Observação"), EdObservacao);
     g->addWidget(EdObservacao, 4, 5, 1, 3);
@@ -360,7 +361,7 @@ void TFrPesCheque::montarTela()
     CbOrdem->addItems(pesquisa::opcoesOrdem());
     rotulo(g, 5, 0, QStringLiteral("&Situação"), CbSituacao);
     g->addWidget(CbSituacao, 5, 1);
-    rotulo(g, 5, 2, QStringLiteral("Cli&ente"), CbCliente);
+    rotulo(g, 5, 2, QStringLiteral("&Cliente"), CbCliente);
     g->addWidget(CbCliente, 5, 3);
     rotulo(g, 5, 4, QStringLiteral("O&rdenar por"), CbOrdem);
     g->addWidget(CbOrdem, 5, 5);
@@ -369,10 +370,10 @@ void TFrPesCheque::montarTela()
 
     // Buttons.
     BuLocalizar = novoBotao(this, "BuLocalizar", QStringLiteral("Locali&zar"), QStyle::SP_FileDialogContentsView);
-    BuNovo = novoBotao(this, "BuNovo", QStringLiteral("No&vo"), QStyle::SP_FileIcon);
+    BuNovo = novoBotao(this, "BuNovo", QStringLiteral("&Novo"), QStyle::SP_FileIcon);
     BuAlterar = novoBotao(this, "BuAlterar", QStringLiteral("&Alterar"), QStyle::SP_FileDialogDetailedView);
-    BuImprimir = novoBotao(this, "BuImprimir", QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton);
-    BuExcel = novoBotao(this, "BuExcel", QStringLiteral("Excel"), QStyle::SP_FileDialogListView);
+    BuImprimir = novoBotao(this, "BuImprimir", QStringLiteral("&Imprimir"), QStyle::SP_DialogSaveButton);
+    BuExcel = novoBotao(this, "BuExcel", QStringLiteral("E&xcel"), QStyle::SP_FileDialogListView);
     BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton);
     auto *botoes = new QHBoxLayout;
     for (QPushButton *b : {BuLocalizar, BuNovo, BuAlterar, BuImprimir, BuExcel})
@@ -460,11 +461,17 @@ void TFrPesCheque::montarTela()
     }
     PcResultado->addTab(TsDesconto, QStringLiteral("Resultado Desconto de Cheques"));
 
+    // short codes narrow, names wide; titles are still kept whole by the grid
+    const QHash<QString, int> larguras{{QStringLiteral("Nome"), 210},         {QStringLiteral("NomeCliente"), 200},
+                                       {QStringLiteral("Banco"), 50},         {QStringLiteral("Cheque"), 70},
+                                       {QStringLiteral("Conta"), 100},        {QStringLiteral("LoteDesconto"), 50},
+                                       {QStringLiteral("DiasJuroDesconto"), 50}, {QStringLiteral("Destino"), 150},
+                                       {QStringLiteral("Observacao"), 150}};
     for (QTableView *grade : {GrPesquisa, GrJuro, GrDesconto}) {
-        grade->setColumnWidth(0, 210);
         grade->setWordWrap(false);
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            grade->setColumnWidth(c, larguras.value(grade->model()->headerData(c, Qt::Horizontal, NomeCampoRole).toString(), 95));
     }
-    GrDesconto->setColumnWidth(1, 210);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(gbFiltros);
