@@ -14,6 +14,7 @@
 #include "../report/PdfTexto.h"
 #include "../support/BancoApp.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -153,6 +154,9 @@ TEST_F(TelaPesquisa, NoFilterListsEveryChequeByCorrentistaWithTotals)
                   {{u"J"_s, Money::fromCents(300)}, {u"F"_s, Money::fromCents(15300)}, {u"JD"_s, Money::fromCents(450)},
                    {u"L"_s, Money::fromCents(14550)}, {u"Id"_s, e}});
 
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testadores;
+    for (QTableView *g : {tela->GrPesquisa, tela->GrJuro, tela->GrDesconto})
+        testadores.push_back(std::make_unique<QAbstractItemModelTester>(tela->ordenacao(g)->proxy()->sourceModel()));
     tela->FormShow();
     EXPECT_EQ(tela->quantidade(), 0);
     for (QPushButton *b : {tela->BuAlterar, tela->BuImprimir, tela->BuExcel})
@@ -191,6 +195,24 @@ TEST_F(TelaPesquisa, NoFilterListsEveryChequeByCorrentistaWithTotals)
     tela->BuLocalizarClick();
     EXPECT_EQ(ids(tela->GrPesquisa), QList<qint64>{e}) << "exactly 150,00";
     EXPECT_EQ(tela->titulo(), u"Relação de Cheques no valor de R$ 150,00"_s);
+}
+
+TEST_F(TelaPesquisa, TabGoesThroughTheFiltersInTheirOrder)
+{
+    const QList<QWidget *> esperado{tela->EdTitular, tela->EdCPF, tela->EdCNPJ, tela->EdBanco, tela->EdAgencia,
+                                    tela->EdConta, tela->EdCheque, tela->EdValor, tela->EdVencimentoIni,
+                                    tela->EdVencimentoFim, tela->EdEmissaoIni, tela->EdEmissaoFim, tela->EdCobrancaIni,
+                                    tela->EdCobrancaFim, tela->EdLancadosIni, tela->EdLancadosFim, tela->EdAlteradosIni,
+                                    tela->EdAlteradosFim, tela->CbOrigem, tela->EdDestino, tela->EdObservacao,
+                                    tela->CbSituacao, tela->CbCliente, tela->CbOrdem, tela->BuLocalizar};
+    QList<QWidget *> visto;
+    for (QWidget *w = tela->EdTitular; visto.size() < esperado.size(); w = w->nextInFocusChain()) {
+        if (esperado.contains(w))
+            visto << w;
+        if (w->nextInFocusChain() == tela->EdTitular)
+            break;
+    }
+    EXPECT_EQ(visto, esperado);
 }
 
 TEST_F(TelaPesquisa, ConfigurationShowsTheChargesViewAndTheCollectionFilter)
