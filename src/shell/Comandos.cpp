@@ -3,6 +3,7 @@
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
@@ -33,6 +34,11 @@ void ligarComandos(TFrMenu &menu)
         fr.Tag = 1;
         telas().mostrar(fr);
     };
+    menu.definirComando(QStringLiteral("AcPesChequesRecebidos"), [] {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = 0;
+        telas().mostrar(fr);
+    });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");

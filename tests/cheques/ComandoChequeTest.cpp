@@ -1,4 +1,5 @@
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "common/ui/RegistroTelas.h"
 #include "shell/Comandos.h"
@@ -35,5 +36,25 @@ TEST_F(ComandoCheque, F7AndTheClientScreenOpenTheChequeEntryInTheirModes)
     menu.acao("CadCheques")->trigger();
     TFrCliente::AbrirCheques(12);
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("Menu//0"), QStringLiteral("Cliente/12/1")}));
+    TFrCliente::AbrirCheques = nullptr;
+}
+
+TEST_F(ComandoCheque, TheSearchOfReceivedChequesOpensWithoutAClient)
+{
+    TFrMenu menu(TFrMenu::Ganchos{});
+    ASSERT_FALSE(menu.acao("AcPesChequesRecebidos")->isEnabled());
+    ligarComandos(menu);
+    ASSERT_TRUE(menu.acao("AcPesChequesRecebidos")->isEnabled());
+
+    RegistroTelasLocal registro;
+    telas().tela<TFrPesCheque>().v_cod_cli = 7;   // left by a caller
+    QList<qint64> clientes;
+    registro.definirExibicao([&](QDialog &t) {
+        if (auto *p = qobject_cast<TFrPesCheque *>(&t))
+            clientes << p->v_cod_cli;
+        return int(QDialog::Rejected);
+    });
+    menu.acao("AcPesChequesRecebidos")->trigger();
+    EXPECT_EQ(clientes, QList<qint64>{0});
     TFrCliente::AbrirCheques = nullptr;
 }
