@@ -7,6 +7,7 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "operations/TFrDescontoCheque.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
@@ -39,6 +40,13 @@ void ligarComandos(TFrMenu &menu)
         fr.v_cod_cli = 0;
         telas().mostrar(fr);
     });
+    // "Descontar Cheques Selecionados" of the search
+    TFrPesCheque::AbrirDesconto = [](const QList<qint64> &ids, const QStringList &tituloLinhas) {
+        auto &fr = telas().tela<TFrDescontoCheque>();
+        fr.prepararDaPesquisa(ids, tituloLinhas);
+        telas().mostrar(fr);
+        return fr.Tag;
+    };
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
