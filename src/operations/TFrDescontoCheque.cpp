@@ -120,7 +120,7 @@ TFrDescontoCheque::TFrDescontoCheque(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrDescontoCheque"));
     setWindowTitle(QStringLiteral("Desconto de Cheques"));
-    resize(980, 560);
+    resize(1000, 580);
 
     EdDataBase = new QDateEdit(QDate::currentDate());
     EdDataBase->setObjectName(QStringLiteral("EdDataBase"));
@@ -160,8 +160,14 @@ TFrDescontoCheque::TFrDescontoCheque(QWidget *parent) : QDialog(parent)
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->verticalHeader()->hide();
+    DBGrid->setWordWrap(false);
+    DBGrid->verticalHeader()->setDefaultSectionSize(DBGrid->fontMetrics().height() + 8);
     modelo_ = new ModeloDesconto(CdCheques, this);
     ordem_ = configurarGrade(DBGrid, modelo_, true);
+    // names wide, codes narrow (titles are kept whole by the grid)
+    const int largura[NColunas] = {150, 150, 40, 55, 75, 58, 78, 78, 38, 80, 65, 80, 40};
+    for (int c = 0; c < NColunas; ++c)
+        DBGrid->setColumnWidth(c, largura[c]);
 
     auto *topo = new QHBoxLayout;
     auto *rotulo = [](const QString &t, QWidget *buddy) {
@@ -173,6 +179,8 @@ TFrDescontoCheque::TFrDescontoCheque(QWidget *parent) : QDialog(parent)
     topo->addWidget(EdDataBase);
     auto *rotTaxa = new QLabel(QStringLiteral("&Taxa de Juro"));
     rotTaxa->setBuddy(EdTaxaJuro);
+    rotTaxa->setMinimumWidth(rotTaxa->sizeHint().width() + 6); // the hinted glyphs run past the measured width
+    EdTaxaJuro->setMinimumWidth(EdTaxaJuro->fontMetrics().horizontalAdvance(QStringLiteral("% 000,0000")) + 16);
     topo->addSpacing(12);
     topo->addWidget(rotTaxa);
     topo->addWidget(EdTaxaJuro);
