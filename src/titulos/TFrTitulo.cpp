@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -399,6 +400,15 @@ void TFrTitulo::ligarEventos()
     EdCodCli->addAction(AcPesqCliente);
     connect(AcPesqCliente, &QAction::triggered, this, &TFrTitulo::BuPesqClienteClick);
     connect(BuPesqCliente, &QToolButton::clicked, this, &TFrTitulo::BuPesqClienteClick);
+    // the field's own menu, with the lookup at its end
+    EdCodCli->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(EdCodCli, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = EdCodCli->createStandardContextMenu();
+        menu->addSeparator();
+        menu->addAction(AcPesqCliente);
+        menu->exec(EdCodCli->mapToGlobal(pos));
+        delete menu;
+    });
 
     connect(BuSituacao, &QToolButton::clicked, this, &TFrTitulo::BuSituacaoClick);
     connect(BuOrigem, &QToolButton::clicked, this, &TFrTitulo::BuOrigemClick);
