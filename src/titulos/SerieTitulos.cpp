@@ -3,6 +3,8 @@
 #include "common/values/Rotinas.h"
 #include "data/TDM.h"
 
+#include <limits>
+
 namespace keva::titulos {
 
 QDate proximoVencimentoMensal(QDate atual, QDate base)
@@ -35,7 +37,8 @@ qint64 numeroSeguinte(const QString &numeroTitulo)
 {
     bool ok = false;
     const qint64 n = numeroTitulo.trimmed().toLongLong(&ok);
-    return ok ? n + 1 : 0;
+    // the greatest number has no next one
+    return ok && n < std::numeric_limits<qint64>::max() ? n + 1 : 0;
 }
 
 ResultadoSerie gravarParcelas(TDM &dm, qint64 idModelo, const std::vector<Parcela> &parcelas)

@@ -407,6 +407,24 @@ TEST_F(TelaTitulo, OpenedFromASearchEditsTheBillAndCloses)
     EXPECT_EQ(tela->estado(), TFrTitulo::Estado::Nenhum);
 }
 
+TEST_F(TelaTitulo, OpenedForAClientShowsItsBillsAndTakesItForNewOnes)
+{
+    cliente(5, u"Eva"_s);
+    titulo(u"50"_s, 5, u"Eva Pagadora"_s, {}, "12,00");
+    tela->QuemChamou = u"Cliente"_s;
+    tela->Cliente = u"5"_s;
+    tela->FormShow();
+    EXPECT_EQ(tela->EdCodCli->text(), u"5"_s);
+    EXPECT_EQ(tela->EdNomeCli->text(), u"Eva"_s);
+    EXPECT_EQ(tela->quantidadeTitulos(), 1);
+    EXPECT_EQ(tela->StTituloTotal->text(), u"Total do Cliente"_s);
+    EXPECT_EQ(tela->StTotal->text(), u"R$ 12,00"_s);
+    numero(u"51"_s);
+    ASSERT_EQ(tela->estado(), TFrTitulo::Estado::Novo);
+    EXPECT_EQ(tela->titulo().codCli, 5);
+    EXPECT_EQ(tela->EdCorrentista->text(), u"Eva Pagadora"_s) << "the last bill's payer";
+}
+
 TEST_F(TelaTitulo, TheSeriesAssistantRunsAfterASaveAndSkipsUsedNumbers)
 {
     cliente(1, u"Ana"_s);

@@ -174,6 +174,7 @@ TEST(SerieTitulo, CountsIntervalsAndTheFirstNumber)
     EXPECT_EQ(semanal[2].vencimento, QDate(2024, 3, 11));
     EXPECT_EQ(numeroSeguinte(u" 000123 "_s), 124);
     EXPECT_EQ(numeroSeguinte(u"A-12"_s), 0);
+    EXPECT_EQ(numeroSeguinte(u"9223372036854775807"_s), 0);
 }
 
 TEST_F(Titulos, SavingASeriesSkipsNumbersInUseAndCopiesTheModel)
