@@ -12,6 +12,7 @@
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+#include "titulos/TFrTitulo.h"
 
 namespace keva {
 
@@ -47,6 +48,12 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
         return fr.Tag;
     };
+    menu.definirComando(QStringLiteral("AcCadTitulos"), [] {
+        auto &fr = telas().tela<TFrTitulo>();
+        fr.QuemChamou = QStringLiteral("Menu");
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
