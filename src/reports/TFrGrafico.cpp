@@ -6,6 +6,7 @@
 #include "common/values/Rotinas.h"
 #include "data/TDM.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -297,6 +298,9 @@ void TFrGrafico::SalvarImagem(Grafico g)
         return;
     if (!arquivo.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".bmp");
+    // The chart lays its title, axes and legend out on a posted event: let it
+    // run, or a chart drawn a moment ago is saved half laid out.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!Graficos[std::size_t(g)]->grab().save(arquivo, "BMP"))
         MsgErro(QStringLiteral("Não foi possível gravar a imagem em %1").arg(QDir::toNativeSeparators(arquivo)));
 }
@@ -315,6 +319,7 @@ void TFrGrafico::Imprimir(Grafico g)
         MsgErro(QStringLiteral("Não foi possível iniciar a impressão."));
         return;
     }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QChartView *v = Graficos[std::size_t(g)];
     // The chart's scene, as the view shows it, drawn again at the page's
     // resolution (keeping its proportions).

@@ -65,7 +65,9 @@ protected:
         QString erro;
         EXPECT_TRUE(r.savePdf(FonteLinhas(l), arquivo, &erro)) << erro.toStdString();
         if (qEnvironmentVariableIsSet("KEVA_GUARDAR_PDF"))
-            QFile::copy(arquivo, qEnvironmentVariable("KEVA_GUARDAR_PDF") + QStringLiteral("-%1.pdf").arg(n_));
+            QFile::copy(arquivo, qEnvironmentVariable("KEVA_GUARDAR_PDF") + QStringLiteral("-%1-%2.pdf")
+                                     .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                                     .arg(n_));
         return pdf::texto(arquivo);
     }
 
