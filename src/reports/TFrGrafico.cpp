@@ -247,6 +247,10 @@ void TFrGrafico::desenhar(Grafico g, const QString &titulo, const std::vector<Ba
         maximo = std::max(maximo, barras[i].valor);
     }
     c->addSeries(serie);
+    // Without bars the axis still needs a category, or Qt puts its title in
+    // the chart's top corner.
+    if (categorias.isEmpty())
+        categorias << QStringLiteral(" ");
     auto *x = new QBarCategoryAxis;
     x->append(categorias);
     x->setTitleText(forma.eixoX);

@@ -184,6 +184,18 @@ TEST_F(Grafico, ScreenDrawsTheThreeChartsAndFollowsTheSituation)
     EXPECT_EQ(tela.titulo(TFrGrafico::PorMesValores), "Cheques por Mês");
     EXPECT_EQ(tela.titulo(TFrGrafico::PorMesQuantidade), "Cheques por Mês");
 
+    // No cheque in the period: titled charts without bars.
+    tela.EdDataIni->setText("01/01/2030");
+    tela.EdDataFim->setText("31/01/2030");
+    tela.BuListarClick();
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_TRUE(tela.barras(TFrGrafico::Grafico(g)).empty());
+        EXPECT_TRUE(tela.marcas(TFrGrafico::Grafico(g)).isEmpty());
+    }
+    EXPECT_EQ(tela.titulo(TFrGrafico::PorSituacao), "Cheques por Situação");
+    EXPECT_EQ(tela.titulo(TFrGrafico::PorMesValores), "Cheques por Mês");
+    tela.EdDataIni->setText("01/11/2008");
+
     // Shown again: charts empty, "Data e Situação", "Todos"; dates kept.
     tela.CbFiltro->setCurrentIndex(1);
     tela.hide();
