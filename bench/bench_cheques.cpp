@@ -379,16 +379,24 @@ private:
     // What the user waits for: the rows read, laid out, the preview shown.
     double relatorioPrimeiraPagina(TDM &dm, const Relatorio &rel)
     {
+        const bool detalhe = qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE");
         return mediana([&] {
+            QElapsedTimer t;
+            t.start();
             const FonteLinhas fonte(dm.bd().consultar(rel.consulta.sql, rel.consulta.parametros));
+            const double leitura = t.nsecsElapsed() / 1e6;
             report::Report r;
             relcheques::descrever(r, relcheques::Tipo::PorVencimento, rel.consulta.titulo, QStringLiteral("Empresa"));
             const auto prep = r.prepare(fonte);
+            const double paginacao = t.nsecsElapsed() / 1e6;
             report::PreviewWindow janela(prep);
             janela.resize(1200, 900);
             janela.show();
             QApplication::processEvents();
             janela.grab();
+            if (detalhe)
+                std::fprintf(stderr, "relatório, 1ª página: leitura %.0f, paginação %.0f, janela %.0f ms\n", leitura,
+                             paginacao - leitura, t.nsecsElapsed() / 1e6 - paginacao);
         }, std::min(vezes, 3));
     }
 

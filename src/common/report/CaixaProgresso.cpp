@@ -28,7 +28,9 @@ Progress CaixaProgresso::progresso()
         if (caixa_->maximum() != total)
             caixa_->setMaximum(std::max(total, 1));
         caixa_->setValue(std::min(feito, std::max(total, 1)));
-        QApplication::processEvents();
+        // Painting goes on; the user's clicks only once the modal box shows
+        // (before that they could start the same report again).
+        QApplication::processEvents(caixa_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         if (caixa_->wasCanceled())
             cancelado_ = true;
         return !cancelado_;

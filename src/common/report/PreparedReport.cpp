@@ -439,7 +439,7 @@ const PreparedReport::Fonts &PreparedReport::fontOf(double pt, bool bold, bool i
         f.setBold(bold);
         f.setItalic(italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        slot = std::make_unique<Fonts>(Fonts{f, QFontMetricsF(f)});
+        slot = std::make_unique<Fonts>(Fonts{f, QFontMetricsF(f), {}});
     }
     return *slot;
 }
@@ -491,10 +491,22 @@ QString PreparedReport::cellText(const Cell &c, const Context &ctx) const
     return s;
 }
 
+double PreparedReport::Fonts::width(const QString &text) const
+{
+    const auto it = widths.constFind(text);
+    if (it != widths.cend())
+        return *it;
+    if (widths.size() > 100000)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+}
+
 double PreparedReport::textHeight(const QString &text, const Fonts &f, double width) const
 {
     const double line = f.metrics.lineSpacing();
-    if (!text.contains(u'\n') && f.metrics.horizontalAdvance(text) <= width)
+    if (!text.contains(u'\n') && f.width(text) <= width)
         return line;
     return line * double(std::max<qsizetype>(1, breakLines(text, f.font, width).size()));
 }

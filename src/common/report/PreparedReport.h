@@ -67,6 +67,10 @@ private:
     struct Fonts {
         QFont font;
         QFontMetricsF metrics;
+        // Widths of texts already measured: a long list repeats its
+        // situations, destinations and names, and shaping is the costly part.
+        mutable QHash<QString, double> widths;
+        double width(const QString &text) const;
     };
     struct CellBox { double x, width; };
 
