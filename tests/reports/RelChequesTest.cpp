@@ -393,3 +393,18 @@ TEST_F(RelCheques, PreparingReportsProgressAndCanBeCancelled)
     EXPECT_FALSE(prep);
     EXPECT_TRUE(erro.isEmpty()) << "a cancel is no error";
 }
+
+// Two clients with the same name keep their own limit and balance.
+TEST_F(RelCheques, PendingKeepsClientsOfTheSameNameApart)
+{
+    bd().executar("INSERT INTO Cliente (COD_CLI, nome, LIMITE) VALUES (3, 'Ana Souza', :L)", {{"L", Money::fromCents(500000)}});
+    cheque(3, "001", "000009", QDate(2020, 1, 16), 30000, 1, 1, "Zeca", "", "");
+    FiltroPendentes f;
+    f.situacoes = {1};
+    const Consulta c = montarPendentes(f);
+    report::Report r;
+    descreverPendentes(r, nomeEmpresa(bd()), linhaFiltroPendentes(f), true);
+    const QString t = pdfDe(r, bd().consultar(c.sql, c.parametros));
+    EXPECT_TRUE(emOrdem(t, {"Ana Souza Total: 100,00 Nº de Cheques: 1", "Limite: 1.000,00 Saldo: 900,00",
+                            "Ana Souza Total: 300,00 Nº de Cheques: 1", "Limite: 5.000,00 Saldo: 4.700,00"}));
+}

@@ -1,6 +1,8 @@
 #include "reports/TFrGrafico.h"
 #include "reports/TFrRelCheques.h"
 
+#include "common/cadastro/TFrPesquisa.h"
+
 #include "../common/ModalTeste.h"
 #include "../report/PdfTexto.h"
 #include "../support/BancoApp.h"
@@ -291,7 +293,24 @@ TEST_F(TelasRel, OneClientShowsTheNameAndNeedsACode)
         tela.BuExcelClick();
         EXPECT_TRUE(roteiro.mostrados().isEmpty());
     }
-    tela.EdCodCli->setText("1");
+    // F3 on the code opens the client lookup; its choice fills code and name.
+    {
+        RegistroTelasLocal registro;
+        QString tabela;
+        registro.definirExibicao([&](QDialog &t) {
+            if (auto *p = qobject_cast<TFrPesquisa *>(&t)) {
+                tabela = p->Tabela;
+                p->CodRetorno = QStringLiteral("1");
+            }
+            return int(QDialog::Accepted);
+        });
+        tela.EdCodCli->clear();
+        tela.EdCodCli->setFocus();
+        QTest::keyClick(tela.EdCodCli, Qt::Key_F3);
+        EXPECT_EQ(tabela, "CLIENTE");
+    }
+    EXPECT_EQ(tela.EdCodCli->text(), "1");
+    EXPECT_EQ(tela.LbNomeCli->text(), "Ana Souza");
     const QString t = visualizar([&] { tela.BuImprimirClick(); });
     EXPECT_TRUE(t.contains("Relatório de Cheques do Cliente")) << t.toStdString();
     EXPECT_TRUE(t.contains("Nº de Cheques do Mês: 1"));
