@@ -8,6 +8,8 @@
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "operations/TFrDescontoCheque.h"
+#include "reports/TFrGrafico.h"
+#include "reports/TFrRelCheques.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
@@ -60,6 +62,24 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
     });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
+    // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
+    menu.definirComando(QStringLiteral("RelCheques"), [] {
+        auto &fr = telas().tela<TFrRelCheques>();
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("AcRelChequesBanco"), [] {
+        auto &fr = telas().tela<TFrRelCheques>();
+        fr.Tag = 1;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("RelChequeDia"), [&menu] { TFrRelCheques::imprimirChequesDoDia(&menu); });
+    menu.definirComando(QStringLiteral("AcRelChequeSit"), [] { telas().mostrar<TFrRelChequeSit>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeCPF"), [] { telas().mostrar<TFrRelChequeCPF>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeOrigem"), [] { telas().mostrar<TFrRelChequeOrigem>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeCliente"), [] { telas().mostrar<TFrRelChequeCliente>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeClienteAberto"), [] { telas().mostrar<TFrRelChequeClienteAberto>(); });
+    menu.definirComando(QStringLiteral("AcGrafico"), [] { telas().mostrar<TFrGrafico>(); });
     menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
         auto &fr = telas().tela<TFrCadUsuarios>();
         fr.Acoes = menu.acoes();
