@@ -236,7 +236,7 @@ TEST_F(TelaCheque, TheSameKeyReopensTheSameCheque)
         EXPECT_EQ(tela->EdVencimento->text(), vencimento);
         EXPECT_TRUE(tela->BuOK->isEnabled());
         EXPECT_TRUE(tela->BuExcluir->isEnabled());
-        EXPECT_FALSE(tela->BuImagens->isEnabled());
+        EXPECT_TRUE(tela->BuImagens->isEnabled());
     }
     EXPECT_EQ(cheques(), 1);
 
