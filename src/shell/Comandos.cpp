@@ -3,6 +3,7 @@
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "cheques/TFrLimites.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
@@ -38,6 +39,7 @@ void ligarComandos(TFrMenu &menu)
         fr.QuemChamou = QStringLiteral("FrMenu");
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcDefinirLimites"), [] { telas().mostrar<TFrLimites>(); });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
         auto &fr = telas().tela<TFrCadUsuarios>();

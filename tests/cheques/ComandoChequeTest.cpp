@@ -37,3 +37,20 @@ TEST_F(ComandoCheque, F7AndTheClientScreenOpenTheChequeEntryInTheirModes)
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("Menu//0"), QStringLiteral("Cliente/12/1")}));
     TFrCliente::AbrirCheques = nullptr;
 }
+
+TEST_F(ComandoCheque, DefinirLimitesOpensTheLimitList)
+{
+    TFrMenu menu(TFrMenu::Ganchos{});
+    ASSERT_FALSE(menu.acao("AcDefinirLimites")->isEnabled());
+    ligarComandos(menu);
+    ASSERT_TRUE(menu.acao("AcDefinirLimites")->isEnabled());
+    RegistroTelasLocal registro;
+    QStringList vistas;
+    registro.definirExibicao([&](QDialog &t) {
+        vistas << t.objectName();
+        return int(QDialog::Rejected);
+    });
+    menu.acao("AcDefinirLimites")->trigger();
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("TFrLimites")});
+    TFrCliente::AbrirCheques = nullptr;
+}
