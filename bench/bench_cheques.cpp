@@ -11,6 +11,7 @@
 #include "cheques/ListaCheques.h"
 #include "cheques/PesquisaCheque.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrLimites.h"
 #include "common/report/DataSource.h"
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
@@ -116,6 +117,7 @@ public:
                          mediana([&] { consultaCrua(m, "select max(COD_OPERACAO) as ultimo from LogCheque"); })});
         saida.push_back({QStringLiteral("Pesquisa: Titular contém, a lista"), n, pesquisaProjeto(dm, false), pesquisaMotor(m, false)});
         saida.push_back({QStringLiteral("Pesquisa: Titular contém, os totais"), n, pesquisaProjeto(dm, true), pesquisaMotor(m, true)});
+        saida.push_back({QStringLiteral("Limites: a lista de todos os clientes"), n, limitesProjeto(), limitesMotor(m)});
         definirDM(nullptr);
     }
 
@@ -336,6 +338,28 @@ private:
               "LEFT JOIN Origem ON Origem.COD_ORI = Cheque.COD_ORI LEFT JOIN Cliente ON Cliente.COD_CLI = Cheque.COD_CLI "
               "WHERE Cheque.Nome LIKE ?1 ESCAPE '\\' ORDER BY Cheque.Nome, Cheque.Vencimento DESC, Cheque.ID";
         return mediana([&] { consultaCrua(m, sql, [&](Comando &k) { k.texto(1, padrao); }); });
+    }
+
+    // "Atualizar Limites" opened: every client with its grouped totals, read
+    // into the screen's list; beside it the same grouped statement raw.
+    double limitesProjeto()
+    {
+        TFrLimites tela;
+        int linhas = 0;
+        const double t = mediana([&] {
+            tela.FormShow();
+            linhas = tela.quantidade();
+        });
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "limites: %d clientes\n", linhas);
+        return t;
+    }
+
+    double limitesMotor(Motor &m)
+    {
+        Parametros p;
+        const QByteArray sql = limites::montarSql({}, p).toUtf8();
+        return mediana([&] { consultaCrua(m, sql.constData()); });
     }
 
     Perfil perfil_;

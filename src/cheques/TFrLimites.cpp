@@ -171,7 +171,13 @@ TFrLimites::TFrLimites(QWidget *parent)
     modelo_ = new ModeloLimites(this);
     ordem_ = configurarGrade(GrLimites, modelo_, true);
     ordem_->setIrParaPrimeiraLinha(true);
-    GrLimites->setColumnWidth(ModeloLimites::ColNome, 220);
+    // twelve columns on a 1024-pixel screen: each as narrow as its title and
+    // its values allow (manterTitulosInteiros widens a title that needs it)
+    GrLimites->horizontalHeader()->setStretchLastSection(false);
+    const int larguras[ModeloLimites::NColunas] = {40, 150, 36, 78, 78, 80, 80, 80, 80, 36, 80, 80};
+    for (int c = 0; c < ModeloLimites::NColunas; ++c)
+        GrLimites->setColumnWidth(c, larguras[c]);
+    GrLimites->verticalHeader()->setDefaultSectionSize(GrLimites->fontMetrics().height() + 8);
 
     BuAlterarCliente = botao(this, "BuAlterarCliente", QStringLiteral("&Alterar Cliente"));
     BuListarCheques = botao(this, "BuListarCheques", QStringLiteral("Listar &Cheques do Cliente"));
@@ -194,7 +200,7 @@ TFrLimites::TFrLimites(QWidget *parent)
     v->addLayout(filtros);
     v->addWidget(GrLimites, 1);
     v->addLayout(botoes);
-    resize(1000, 560);
+    resize(1020, 560);
 
     setTabOrder(EdNome, EdPercentual);
     setTabOrder(EdPercentual, BuLocalizar);
