@@ -4,6 +4,7 @@
 #include "cheques/TFrImagem.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/ui/RegistroTelas.h"
+#include "common/values/DataHora.h"
 #include "../support/BancoApp.h"
 
 #include <QDir>
@@ -170,6 +171,13 @@ TEST_F(Imagens, ANewChequeIsPostedBeforeItsPicturesOpen)
     tela.EdValor->setText(u"250,00"_s);
     tela.EdValorExit();
     tela.EdCorrentista->setText(u"Maria"_s);
+    // a closed cash register takes no new cheque, not even through "Imagens"
+    bd().executar(u"INSERT INTO CAIXA (DATA, FECHADO) VALUES (:D, 'SIM')"_s, {{u"D"_s, hoje()}});
+    tela.BuImagensClick();
+    EXPECT_EQ(roteiro.ultimo().texto, u"Caixa FECHADO, não pode mais alterar/cadastrar os cheques"_s);
+    EXPECT_EQ(bd().escalar(u"SELECT Count(*) FROM Cheque"_s).inteiro(), 0);
+    EXPECT_EQ(idRecebido, 0);
+    bd().executar(u"DELETE FROM CAIXA"_s);
     tela.BuImagensClick();
 
     const auto salvo = lancamento::lerChequePorChave(bd(), u"001"_s, u"1234"_s, u"9876"_s, u"000010"_s);
