@@ -4,13 +4,16 @@
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
 #include "cheques/TFrLimites.h"
+#include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "operations/TFrDescontoCheque.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+#include "titulos/TFrTitulo.h"
 
 namespace keva {
 
@@ -34,6 +37,24 @@ void ligarComandos(TFrMenu &menu)
         fr.Tag = 1;
         telas().mostrar(fr);
     };
+    menu.definirComando(QStringLiteral("AcPesChequesRecebidos"), [] {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = 0;
+        telas().mostrar(fr);
+    });
+    // "Descontar Cheques Selecionados" of the search
+    TFrPesCheque::AbrirDesconto = [](const QList<qint64> &ids, const QStringList &tituloLinhas) {
+        auto &fr = telas().tela<TFrDescontoCheque>();
+        fr.prepararDaPesquisa(ids, tituloLinhas);
+        telas().mostrar(fr);
+        return fr.Tag;
+    };
+    menu.definirComando(QStringLiteral("AcCadTitulos"), [] {
+        auto &fr = telas().tela<TFrTitulo>();
+        fr.QuemChamou = QStringLiteral("Menu");
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
