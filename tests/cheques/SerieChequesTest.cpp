@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace keva;
@@ -318,6 +320,25 @@ TEST_F(TelaAssistente, IntervalsAndTheLimit)
     EXPECT_FALSE(fr->BuSalvar->isEnabled());
     EXPECT_TRUE(editar(1, ModeloSerie::ColValor, u"400,00"_s));
     EXPECT_TRUE(fr->BuSalvar->isEnabled());
+}
+
+TEST_F(TelaAssistente, ACellTypedInTheGridCounts)
+{
+    fr->show();
+    QApplication::setActiveWindow(fr.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fr.get()));
+    gerar(3);
+    fr->GrCheques->setFocus();
+    fr->GrCheques->setCurrentIndex(fr->modelo()->index(1, ModeloSerie::ColValor));
+    QTest::keyClick(fr->GrCheques, Qt::Key_7);
+    auto *editor = fr->GrCheques->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "typing opens the cell's editor";
+    QTest::keyClicks(editor, u"50"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits the editor's text queued
+    EXPECT_EQ(fr->modelo()->linhas()[1].valor, Money::fromUnits(750));
+    EXPECT_EQ(fr->EdValorTotal->text(), u"1.750,00"_s);
+    EXPECT_TRUE(fr->isVisible()) << "Enter in the grid never closes the assistant";
 }
 
 namespace {
