@@ -11,6 +11,7 @@
 #include "cheques/ListaCheques.h"
 #include "cheques/PesquisaCheque.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrLimites.h"
 #include "common/report/DataSource.h"
 #include "common/report/FonteLinhas.h"
 #include "common/report/Output.h"
@@ -129,6 +130,7 @@ public:
             saida.push_back({QStringLiteral("Relatório por vencimento (%1): PDF inteiro").arg(qtd), n,
                              relatorioPdf(dm, rel), std::nullopt});
         }
+        saida.push_back({QStringLiteral("Limites: a lista de todos os clientes"), n, limitesProjeto(), limitesMotor(m)});
         definirDM(nullptr);
     }
 
@@ -433,6 +435,28 @@ private:
                             "WHERE Cheque.Vencimento >= ?1 AND Cheque.Vencimento < ?2 ORDER BY Cheque.Vencimento, Cheque.ID",
                          [&](Comando &k) { k.texto(1, de).texto(2, ate); });
         }, std::min(vezes, 3));
+    }
+
+    // "Atualizar Limites" opened: every client with its grouped totals, read
+    // into the screen's list; beside it the same grouped statement raw.
+    double limitesProjeto()
+    {
+        TFrLimites tela;
+        int linhas = 0;
+        const double t = mediana([&] {
+            tela.FormShow();
+            linhas = tela.quantidade();
+        });
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "limites: %d clientes\n", linhas);
+        return t;
+    }
+
+    double limitesMotor(Motor &m)
+    {
+        Parametros p;
+        const QByteArray sql = limites::montarSql({}, p).toUtf8();
+        return mediana([&] { consultaCrua(m, sql.constData()); });
     }
 
     Perfil perfil_;

@@ -3,6 +3,7 @@
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "cheques/TFrLimites.h"
 #include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
@@ -61,6 +62,13 @@ void ligarComandos(TFrMenu &menu)
         fr.QuemChamou = QStringLiteral("FrMenu");
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcDefinirLimites"), [] { telas().mostrar<TFrLimites>(); });
+    // "Listar Cheques do Cliente" of the limit list: the search, already filtered
+    TFrLimites::ListarChequesCliente = [](qint64 codCli) {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = codCli;
+        telas().mostrar(fr);
+    };
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
     menu.definirComando(QStringLiteral("RelCheques"), [] {
