@@ -220,6 +220,33 @@ protected:
 
 } // namespace
 
+// Tab goes through the filters in the order of each screen.
+TEST_F(TelaPesquisaTitulos, TabGoesThroughTheFiltersInTheirOrder)
+{
+    const auto ordem = [](QWidget *primeiro, const QList<QWidget *> &esperado) {
+        QList<QWidget *> visto;
+        for (QWidget *w = primeiro; visto.size() < esperado.size(); w = w->nextInFocusChain()) {
+            if (esperado.contains(w))
+                visto << w;
+            if (w->nextInFocusChain() == primeiro)
+                break;
+        }
+        return visto;
+    };
+    const QList<QWidget *> titulos{pes->EdTitular, pes->EdCPF, pes->EdCNPJ, pes->EdDocumento, pes->EdValor,
+                                   pes->EdEmissaoIni, pes->EdEmissaoFim, pes->EdVencimentoIni, pes->EdVencimentoFim,
+                                   pes->EdCobrancaIni, pes->EdCobrancaFim, pes->CbOrigem, pes->EdDestino, pes->EdObservacao,
+                                   pes->CbSituacao, pes->CbCliente, pes->CbOrdem, pes->BuLocalizar};
+    EXPECT_EQ(ordem(pes->EdTitular, titulos), titulos);
+    const QList<QWidget *> ambos{juntos->EdTitular, juntos->EdCPF, juntos->EdCNPJ, juntos->EdCheque, juntos->EdAgencia,
+                                 juntos->EdConta, juntos->EdValor, juntos->EdEmissaoIni, juntos->EdEmissaoFim,
+                                 juntos->EdVencimentoIni, juntos->EdVencimentoFim, juntos->EdCobrancaIni, juntos->EdCobrancaFim,
+                                 juntos->EdLancadosIni, juntos->EdLancadosFim, juntos->EdAlteradosIni, juntos->EdAlteradosFim,
+                                 juntos->CbOrigem, juntos->EdDestino, juntos->EdObservacao, juntos->CbSituacao,
+                                 juntos->CbCliente, juntos->BuLocalizar};
+    EXPECT_EQ(ordem(juntos->EdTitular, ambos), ambos);
+}
+
 // ------------------------------------------------------------ the bill search
 
 TEST_F(TelaPesquisaTitulos, BillSearchListsByNameWithTheStoredChargesAndTotals)
