@@ -388,30 +388,13 @@ void TFrPesCheque::FormShow()
 {
     carregando_ = true;
     PcResultado->setCurrentIndex(0);
-    usarCobranca_ = usarProximaCobranca_ = false;
-    try {
-        const Linhas cfg = DM().QrConfig();
-        if (!cfg.vazia()) {
-            auto flag = [&](const char *coluna) {
-                const int i = cfg.indice(QLatin1String(coluna));
-                return i >= 0 && cfg.valor(0, i).inteiro() == 1;
-            };
-            usarCobranca_ = flag("UsarCobranca");
-            usarProximaCobranca_ = flag("UsarProximaCobranca");
-        }
-    } catch (const ErroBanco &e) {
-        MsgErro(e.mensagem());
-    }
+    const UsoConfig uso = lerUsoConfig();
+    usarCobranca_ = uso.cobranca;
+    usarProximaCobranca_ = uso.proximaCobranca;
     PcResultado->setTabVisible(PcResultado->indexOf(TsJuro), usarCobranca_);
     PnCobranca->setVisible(usarProximaCobranca_);
 
-    pesquisa::Escolhas escolhas;
-    try {
-        escolhas = pesquisa::lerEscolhas(DM().ini());
-    } catch (const ErroArqIni &e) {
-        MsgErro(QString::fromUtf8(e.what()));
-    }
-    carregarListas(escolhas);
+    carregarListas(CbSituacao, CbOrigem, CbCliente, lerEscolhasIni(pesquisa::SecaoCheques));
 
     BuAlterar->setEnabled(false);
     BuImprimir->setEnabled(false);
@@ -423,7 +406,7 @@ void TFrPesCheque::FormShow()
     carregando_ = false;
 
     if (v_cod_cli > 0) {
-        escolher(CbCliente, v_cod_cli);
+        telapesquisa::escolher(CbCliente, v_cod_cli);
         if (CbCliente->currentData().toLongLong() != v_cod_cli) {
             // a code with cheques but no client row still filters
             CbCliente->addItem(QString::number(v_cod_cli), QVariant::fromValue(v_cod_cli));
@@ -433,33 +416,6 @@ void TFrPesCheque::FormShow()
     } else {
         EdTitular->setFocus();
     }
-}
-
-void TFrPesCheque::carregarListas(const pesquisa::Escolhas &escolhas)
-{
-    struct Alvo {
-        QComboBox *lista;
-        std::vector<pesquisa::ItemLista> (*ler)(BancoDados &);
-        qint64 escolha;
-    };
-    for (const Alvo &a : {Alvo{CbSituacao, &pesquisa::listaSituacoes, escolhas.situacao},
-                          Alvo{CbOrigem, &pesquisa::listaOrigens, escolhas.origem},
-                          Alvo{CbCliente, &pesquisa::listaClientes, escolhas.cliente}}) {
-        a.lista->clear();
-        try {
-            for (const pesquisa::ItemLista &i : a.ler(DM().bd()))
-                a.lista->addItem(i.nome.trimmed(), QVariant::fromValue(i.codigo));
-        } catch (const ErroBanco &e) {
-            MsgErro(e.mensagem());
-        }
-        escolher(a.lista, a.escolha);
-    }
-}
-
-void TFrPesCheque::escolher(QComboBox *lista, qint64 codigo)
-{
-    const int i = lista->findData(QVariant::fromValue(codigo));
-    lista->setCurrentIndex(i >= 0 ? i : 0);
 }
 
 void TFrPesCheque::FormClose()
@@ -555,11 +511,7 @@ void TFrPesCheque::BuLocalizarClick()
         // the discount view's current row is not a chosen one
         GrDesconto->selectionModel()->setCurrentIndex(GrDesconto->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     }
-    try {
-        pesquisa::gravarEscolhas(DM().ini(), f.codSituacao, f.codOrigem);
-    } catch (const ErroArqIni &e) {
-        MsgErro(QString::fromUtf8(e.what()));
-    }
+    gravarEscolhasIni(pesquisa::SecaoCheques, f.codSituacao, f.codOrigem);
 }
 
 void TFrPesCheque::CbOrdemChange()

@@ -448,8 +448,9 @@ TEST_F(TelaPesquisaTitulos, BillListPrintsWithItsDocumentAndSummary)
         EXPECT_TRUE(linha->contains(u"77%1"_s.arg(n++)) && linha->contains(u"1.234,56"_s) && linha->contains(u"10/05/2030"_s))
             << linha->toStdString();
         for (const char *doc : {c.cpf, c.cnpj}) {
-            if (*doc)
+            if (*doc) {
                 EXPECT_EQ(linha->contains(QString::fromUtf8(doc)), qstrcmp(doc, c.mostrado) == 0) << linha->toStdString();
+            }
         }
     }
     EXPECT_EQ(pdf::info(arquivo).value(u"Title"_s), u"Relação de Títulos no valor de R$ 1.234,56"_s);
