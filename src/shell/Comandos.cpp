@@ -15,6 +15,8 @@
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+#include "titulos/TFrPesChequeTitulos.h"
+#include "titulos/TFrPesTitulo.h"
 #include "titulos/TFrTitulo.h"
 
 namespace keva {
@@ -57,6 +59,8 @@ void ligarComandos(TFrMenu &menu)
         fr.Tag = 0;
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcPesTitulos"), [] { telas().mostrar<TFrPesTitulo>(); });
+    menu.definirComando(QStringLiteral("AcPesquisaChequesTitulos"), [] { telas().mostrar<TFrPesChequeTitulos>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
