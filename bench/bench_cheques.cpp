@@ -11,6 +11,7 @@
 #include "cheques/ListaCheques.h"
 #include "cheques/PesquisaCheque.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrLimites.h"
 #include "common/report/DataSource.h"
 #include "common/report/FonteLinhas.h"
 #include "common/report/Output.h"
@@ -134,6 +135,7 @@ public:
             saida.push_back({QStringLiteral("Depósito de %1 cheques num lote").arg(localeBR().toString(qint64(d.lote.size()))), n,
                              projeto, motor});
         }
+        saida.push_back({QStringLiteral("Limites: a lista de todos os clientes"), n, limitesProjeto(), limitesMotor(m)});
         definirDM(nullptr);
     }
 
@@ -438,6 +440,28 @@ private:
                             "WHERE Cheque.Vencimento >= ?1 AND Cheque.Vencimento < ?2 ORDER BY Cheque.Vencimento, Cheque.ID",
                          [&](Comando &k) { k.texto(1, de).texto(2, ate); });
         }, std::min(vezes, 3));
+    }
+
+    // "Atualizar Limites" opened: every client with its grouped totals, read
+    // into the screen's list; beside it the same grouped statement raw.
+    double limitesProjeto()
+    {
+        TFrLimites tela;
+        int linhas = 0;
+        const double t = mediana([&] {
+            tela.FormShow();
+            linhas = tela.quantidade();
+        });
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "limites: %d clientes\n", linhas);
+        return t;
+    }
+
+    double limitesMotor(Motor &m)
+    {
+        Parametros p;
+        const QByteArray sql = limites::montarSql({}, p).toUtf8();
+        return mediana([&] { consultaCrua(m, sql.constData()); });
     }
 
     // A batch of 10,000 pending cheques (fewer in a small installation) moved

@@ -1,5 +1,6 @@
 #include "cheques/TFrPesCheque.h"
 
+#include "cheques/PesquisaTela.h"
 #include "cheques/TFrCheque.h"
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
@@ -32,17 +33,9 @@ namespace keva {
 
 std::function<int(const QList<qint64> &, const QStringList &)> TFrPesCheque::AbrirDesconto;
 
-// A column of a view: the list's field under the title shown.
-struct ColunaPesquisa {
-    QString campo;
-    QString titulo;
-};
-
 namespace {
 
-const QString mascaraCPF = QStringLiteral("999.999.999-99;_");
-const QString mascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");
-const QString mascaraData = QStringLiteral("99/99/9999;_");
+using namespace telapesquisa;
 const QString campoId = QStringLiteral("ID");
 
 // The columns of the three views, in the order shown.
@@ -89,171 +82,12 @@ const std::vector<ColunaPesquisa> colunasDesconto{
 };
 
 // The title a field gets in the spreadsheet: the one the views show, else its name.
-QString tituloDoCampo(const QString &campo)
+QString tituloNaPlanilha(const QString &campo)
 {
-    for (const auto *lista : {&colunasPesquisa, &colunasJuro, &colunasDesconto})
-        for (const ColunaPesquisa &c : *lista)
-            if (c.campo.compare(campo, Qt::CaseInsensitive) == 0)
-                return c.titulo;
-    return campo;
-}
-
-// The CPF when it is whole, otherwise the CNPJ when it is, otherwise nothing.
-QString documento(const QVariant &cpf, const QVariant &cnpj)
-{
-    const QString c = cpf.toString().trimmed();
-    if (c.size() == 14)
-        return c;
-    const QString j = cnpj.toString().trimmed();
-    return j.size() > 14 ? j : QString();
-}
-
-// The listed rows in a view's order, every field of the list under the title
-// the screen shows for it: what is printed and what goes to the spreadsheet.
-class FontePesquisa : public DataSource {
-public:
-    FontePesquisa(const FonteLinhas &dados, std::vector<int> ordem) : dados_(dados), ordem_(std::move(ordem)) {}
-
-    int rowCount() const override { return int(ordem_.size()); }
-    int fieldCount() const override { return dados_.fieldCount(); }
-    QString fieldName(int field) const override { return dados_.fieldName(field); }
-    QString fieldTitle(int field) const override { return tituloDoCampo(dados_.fieldName(field)); }
-    std::optional<TipoCampo> fieldType(int field) const override { return dados_.fieldType(field); }
-    QVariant value(int row, int field) const override { return dados_.value(ordem_[size_t(row)], field); }
-
-private:
-    const FonteLinhas &dados_;
-    std::vector<int> ordem_;
-};
-
-QLineEdit *novoEdit(QWidget *pai, const char *nome, const QString &mascara = {}, int largura = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (!mascara.isEmpty())
-        e->setInputMask(mascara);
-    if (largura > 0)
-        e->setFixedWidth(largura);
-    return e;
-}
-
-QLineEdit *novoTotal(QWidget *pai, const char *nome)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    e->setFixedWidth(130);
-    return e;
-}
-
-QComboBox *novaLista(QWidget *pai, const char *nome)
-{
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->setMinimumContentsLength(18);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
-QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto, QStyle::StandardPixmap icone = QStyle::SP_CustomBase)
-{
-    auto *b = icone == QStyle::SP_CustomBase ? new QPushButton(texto, pai)
-                                              : new QPushButton(pai->style()->standardIcon(icone), texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QTableView *novaGrade(QWidget *pai, const char *nome)
-{
-    auto *g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->horizontalHeader()->setDefaultSectionSize(95);
-    return g;
-}
-
-void rotulo(QGridLayout *grade, int linha, int coluna, const QString &texto, QWidget *campo)
-{
-    auto *r = new QLabel(texto, campo->parentWidget());
-    r->setBuddy(campo);
-    grade->addWidget(r, linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
-}
-
-// "entre" [de] "e" [ate] in one row.
-QWidget *periodo(QWidget *pai, QLineEdit *&de, const char *nomeDe, QLineEdit *&ate, const char *nomeAte)
-{
-    auto *w = new QWidget(pai);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    de = novoEdit(w, nomeDe, mascaraData, 90);
-    auto *e = new QLabel(QStringLiteral("e"), w);
-    ate = novoEdit(w, nomeAte, mascaraData, 90);
-    l->addWidget(de);
-    l->addWidget(e);
-    l->addWidget(ate);
-    l->addStretch(1);
-    return w;
+    return keva::tituloDoCampo({&colunasPesquisa, &colunasJuro, &colunasDesconto}, campo);
 }
 
 } // namespace
-
-// One view of the shared list: the chosen fields under their titles, values
-// typed (Money, dates, numbers) so that the grid formats and sorts them.
-class ModeloPesquisa : public QAbstractTableModel {
-public:
-    ModeloPesquisa(std::vector<ColunaPesquisa> colunas, QObject *pai) : QAbstractTableModel(pai), colunas_(std::move(colunas)) {}
-
-    void carregar(std::shared_ptr<const FonteLinhas> dados)
-    {
-        beginResetModel();
-        dados_ = std::move(dados);
-        indices_.clear();
-        for (const ColunaPesquisa &c : colunas_)
-            indices_.push_back(dados_ ? dados_->linhas().indice(c.campo) : -1);
-        endResetModel();
-    }
-    void fechar() { carregar(nullptr); }
-
-    const Linhas *linhas() const { return dados_ ? &dados_->linhas() : nullptr; }
-
-    int rowCount(const QModelIndex &pai = {}) const override
-    {
-        return pai.isValid() || !dados_ ? 0 : dados_->linhas().quantidade();
-    }
-    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(colunas_.size()); }
-    QVariant data(const QModelIndex &i, int papel = Qt::DisplayRole) const override
-    {
-        if (!i.isValid() || !dados_ || (papel != Qt::DisplayRole && papel != Qt::EditRole))
-            return {};
-        const int c = indices_[size_t(i.column())];
-        return c < 0 ? QVariant() : dados_->linhas().valor(i.row(), c).paraVariant();
-    }
-    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override
-    {
-        if (o != Qt::Horizontal || secao < 0 || secao >= int(colunas_.size()))
-            return QAbstractTableModel::headerData(secao, o, papel);
-        if (papel == Qt::DisplayRole)
-            return colunas_[size_t(secao)].titulo;
-        if (papel == NomeCampoRole)
-            return colunas_[size_t(secao)].campo;
-        return {};
-    }
-
-private:
-    std::vector<ColunaPesquisa> colunas_;
-    std::vector<int> indices_;
-    std::shared_ptr<const FonteLinhas> dados_;
-};
 
 TFrPesCheque::TFrPesCheque(QWidget *parent) : QDialog(parent)
 {
@@ -277,8 +111,8 @@ void TFrPesCheque::montarTela()
 
     EdTitular = novoEdit(gbFiltros, "EdTitular");
     EdTitular->setMaxLength(250);
-    EdCPF = novoEdit(gbFiltros, "EdCPF", mascaraCPF, 130);
-    EdCNPJ = novoEdit(gbFiltros, "EdCNPJ", mascaraCNPJ, 160);
+    EdCPF = novoEdit(gbFiltros, "EdCPF", MascaraCPF, 130);
+    EdCNPJ = novoEdit(gbFiltros, "EdCNPJ", MascaraCNPJ, 160);
     rotulo(g, 0, 0, QStringLiteral("&Titular"), EdTitular);
     g->addWidget(EdTitular, 0, 1, 1, 3);
     rotulo(g, 0, 4, QStringLiteral("C&PF"), EdCPF);
@@ -519,7 +353,7 @@ void TFrPesCheque::montarRelatorio()
     Band &d = relatorio_.detail();
     d.add(Cell::field(QStringLiteral("Destino")).at(0).onLine(1).wrapped());
     d.add(Cell::computed([](const Context &c) {
-              return documento(c.value(QStringLiteral("CPF")), c.value(QStringLiteral("CNPJ")));
+              return documentoCpfCnpj(c.value(QStringLiteral("CPF")), c.value(QStringLiteral("CNPJ")));
           }).at(5));
     Band &s = relatorio_.summary();
     s.ruleAbove = true;
@@ -554,30 +388,13 @@ void TFrPesCheque::FormShow()
 {
     carregando_ = true;
     PcResultado->setCurrentIndex(0);
-    usarCobranca_ = usarProximaCobranca_ = false;
-    try {
-        const Linhas cfg = DM().QrConfig();
-        if (!cfg.vazia()) {
-            auto flag = [&](const char *coluna) {
-                const int i = cfg.indice(QLatin1String(coluna));
-                return i >= 0 && cfg.valor(0, i).inteiro() == 1;
-            };
-            usarCobranca_ = flag("UsarCobranca");
-            usarProximaCobranca_ = flag("UsarProximaCobranca");
-        }
-    } catch (const ErroBanco &e) {
-        MsgErro(e.mensagem());
-    }
+    const UsoConfig uso = lerUsoConfig();
+    usarCobranca_ = uso.cobranca;
+    usarProximaCobranca_ = uso.proximaCobranca;
     PcResultado->setTabVisible(PcResultado->indexOf(TsJuro), usarCobranca_);
     PnCobranca->setVisible(usarProximaCobranca_);
 
-    pesquisa::Escolhas escolhas;
-    try {
-        escolhas = pesquisa::lerEscolhas(DM().ini());
-    } catch (const ErroArqIni &e) {
-        MsgErro(QString::fromUtf8(e.what()));
-    }
-    carregarListas(escolhas);
+    carregarListas(CbSituacao, CbOrigem, CbCliente, lerEscolhasIni(pesquisa::SecaoCheques));
 
     BuAlterar->setEnabled(false);
     BuImprimir->setEnabled(false);
@@ -589,7 +406,7 @@ void TFrPesCheque::FormShow()
     carregando_ = false;
 
     if (v_cod_cli > 0) {
-        escolher(CbCliente, v_cod_cli);
+        telapesquisa::escolher(CbCliente, v_cod_cli);
         if (CbCliente->currentData().toLongLong() != v_cod_cli) {
             // a code with cheques but no client row still filters
             CbCliente->addItem(QString::number(v_cod_cli), QVariant::fromValue(v_cod_cli));
@@ -599,33 +416,6 @@ void TFrPesCheque::FormShow()
     } else {
         EdTitular->setFocus();
     }
-}
-
-void TFrPesCheque::carregarListas(const pesquisa::Escolhas &escolhas)
-{
-    struct Alvo {
-        QComboBox *lista;
-        std::vector<pesquisa::ItemLista> (*ler)(BancoDados &);
-        qint64 escolha;
-    };
-    for (const Alvo &a : {Alvo{CbSituacao, &pesquisa::listaSituacoes, escolhas.situacao},
-                          Alvo{CbOrigem, &pesquisa::listaOrigens, escolhas.origem},
-                          Alvo{CbCliente, &pesquisa::listaClientes, escolhas.cliente}}) {
-        a.lista->clear();
-        try {
-            for (const pesquisa::ItemLista &i : a.ler(DM().bd()))
-                a.lista->addItem(i.nome.trimmed(), QVariant::fromValue(i.codigo));
-        } catch (const ErroBanco &e) {
-            MsgErro(e.mensagem());
-        }
-        escolher(a.lista, a.escolha);
-    }
-}
-
-void TFrPesCheque::escolher(QComboBox *lista, qint64 codigo)
-{
-    const int i = lista->findData(QVariant::fromValue(codigo));
-    lista->setCurrentIndex(i >= 0 ? i : 0);
 }
 
 void TFrPesCheque::FormClose()
@@ -721,11 +511,7 @@ void TFrPesCheque::BuLocalizarClick()
         // the discount view's current row is not a chosen one
         GrDesconto->selectionModel()->setCurrentIndex(GrDesconto->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     }
-    try {
-        pesquisa::gravarEscolhas(DM().ini(), f.codSituacao, f.codOrigem);
-    } catch (const ErroArqIni &e) {
-        MsgErro(QString::fromUtf8(e.what()));
-    }
+    gravarEscolhasIni(pesquisa::SecaoCheques, f.codSituacao, f.codOrigem);
 }
 
 void TFrPesCheque::CbOrdemChange()
@@ -888,7 +674,7 @@ void TFrPesCheque::BuImprimirClick()
     relatorio_.setTitleLines({titulo_});
     relatorio_.setDocumentName(titulo_);
     report::ConfiguraRelatorio(relatorio_);
-    relatorio_.preview(FontePesquisa(*dados_, ordemAtual()), this);
+    relatorio_.preview(FontePesquisa(*dados_, ordemAtual(), tituloNaPlanilha), this);
 }
 
 void TFrPesCheque::BuExcelClick()
@@ -896,7 +682,7 @@ void TFrPesCheque::BuExcelClick()
     if (quantidade() == 0)
         return;
     QTableView *grade = gradeAtual();
-    GerarXLS(FontePesquisa(*dados_, ordemAtual()), QStringLiteral("Pesquisa Cheques"));
+    GerarXLS(FontePesquisa(*dados_, ordemAtual(), tituloNaPlanilha), QStringLiteral("Pesquisa Cheques"));
     // as after any export, the list stands on its last row
     const QModelIndex ultima = grade->model()->index(grade->model()->rowCount() - 1, 0);
     if (grade == GrDesconto)

@@ -107,8 +107,6 @@ protected:
 private:
     void montarTela();
     void montarRelatorio();
-    void carregarListas(const pesquisa::Escolhas &escolhas);
-    void escolher(QComboBox *lista, qint64 codigo);
     void fecharLista();
     void limparOrdem();
     void mostrarTotais();

@@ -4,6 +4,7 @@
 #include "common/cadastro/TFrPesquisa.h"
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
+#include "common/report/LeituraEmSegundoPlano.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -136,12 +137,10 @@ void TelaRelCheques::gerar(bool excel)
         Consulta c;
         if (!montar(c))
             return;
-        Linhas l;
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            struct Restaurar { ~Restaurar() { QApplication::restoreOverrideCursor(); } } restaurar;
-            l = DM().bd().consultar(c.sql, c.parametros);
-        }
+        std::optional<Linhas> lido = report::lerComProgresso(DM().bd(), c.sql, c.parametros, QStringLiteral("Lendo os cheques…"), this);
+        if (!lido)
+            return; // cancelled
+        Linhas l = std::move(*lido);
         if (l.vazia()) {
             MsgNaoEncontrou();
             return;
@@ -207,7 +206,10 @@ void TFrRelCheques::imprimirChequesDoDia(QWidget *parent)
         Filtro f;
         f.de = f.ate = hoje();
         const Consulta c = montarConsulta(f);
-        Linhas l = DM().bd().consultar(c.sql, c.parametros);
+        std::optional<Linhas> lido = report::lerComProgresso(DM().bd(), c.sql, c.parametros, QStringLiteral("Lendo os cheques…"), parent);
+        if (!lido)
+            return;
+        Linhas l = std::move(*lido);
         if (l.vazia()) {
             MsgNaoEncontrou();
             return;

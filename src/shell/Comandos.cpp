@@ -3,6 +3,7 @@
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "cheques/TFrLimites.h"
 #include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
@@ -15,6 +16,8 @@
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+#include "titulos/TFrPesChequeTitulos.h"
+#include "titulos/TFrPesTitulo.h"
 #include "titulos/TFrTitulo.h"
 
 namespace keva {
@@ -57,11 +60,20 @@ void ligarComandos(TFrMenu &menu)
         fr.Tag = 0;
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcPesTitulos"), [] { telas().mostrar<TFrPesTitulo>(); });
+    menu.definirComando(QStringLiteral("AcPesquisaChequesTitulos"), [] { telas().mostrar<TFrPesChequeTitulos>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcDefinirLimites"), [] { telas().mostrar<TFrLimites>(); });
+    // "Listar Cheques do Cliente" of the limit list: the search, already filtered
+    TFrLimites::ListarChequesCliente = [](qint64 codCli) {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = codCli;
+        telas().mostrar(fr);
+    };
     menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen

@@ -1,4 +1,5 @@
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrLimites.h"
 #include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "common/ui/RegistroTelas.h"
@@ -37,6 +38,35 @@ TEST_F(ComandoCheque, F7AndTheClientScreenOpenTheChequeEntryInTheirModes)
     menu.acao("CadCheques")->trigger();
     TFrCliente::AbrirCheques(12);
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("Menu//0"), QStringLiteral("Cliente/12/1")}));
+    TFrCliente::AbrirCheques = nullptr;
+}
+
+TEST_F(ComandoCheque, DefinirLimitesOpensTheLimitList)
+{
+    TFrMenu menu(TFrMenu::Ganchos{});
+    ASSERT_FALSE(menu.acao("AcDefinirLimites")->isEnabled());
+    ligarComandos(menu);
+    ASSERT_TRUE(menu.acao("AcDefinirLimites")->isEnabled());
+    RegistroTelasLocal registro;
+    QStringList vistas;
+    registro.definirExibicao([&](QDialog &t) {
+        vistas << t.objectName();
+        return int(QDialog::Rejected);
+    });
+    menu.acao("AcDefinirLimites")->trigger();
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("TFrLimites")});
+
+    // "Listar Cheques do Cliente": the search, filtered on that client
+    ASSERT_TRUE(bool(TFrLimites::ListarChequesCliente));
+    QList<qint64> clientes;
+    registro.definirExibicao([&](QDialog &t) {
+        if (auto *p = qobject_cast<TFrPesCheque *>(&t))
+            clientes << p->v_cod_cli;
+        return int(QDialog::Rejected);
+    });
+    TFrLimites::ListarChequesCliente(12);
+    EXPECT_EQ(clientes, QList<qint64>{12});
+    TFrLimites::ListarChequesCliente = nullptr;
     TFrCliente::AbrirCheques = nullptr;
 }
 
