@@ -19,6 +19,7 @@
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/values/DataHora.h"
+#include "operations/Deposito.h"
 #include "data/ConfigBanco.h"
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
@@ -129,6 +130,10 @@ public:
                              relatorioPrimeiraPagina(dm, rel), relatorioMotor(m, rel)});
             saida.push_back({QStringLiteral("Relatório por vencimento (%1): PDF inteiro").arg(qtd), n,
                              relatorioPdf(dm, rel), std::nullopt});
+            Deposito d(dm);
+            const double projeto = d.projeto(), motor = d.motor(m);
+            saida.push_back({QStringLiteral("Depósito de %1 cheques num lote").arg(localeBR().toString(qint64(d.lote.size()))), n,
+                             projeto, motor});
         }
         saida.push_back({QStringLiteral("Limites: a lista de todos os clientes"), n, limitesProjeto(), limitesMotor(m)});
         definirDM(nullptr);
@@ -458,6 +463,94 @@ private:
         const QByteArray sql = limites::montarSql({}, p).toUtf8();
         return mediana([&] { consultaCrua(m, sql.constData()); });
     }
+
+    // A batch of 10,000 pending cheques (fewer in a small installation) moved
+    // to situation 2, one history row each; put back after every run, so the
+    // installation stays as generated.
+    struct Deposito {
+        static constexpr size_t Tamanho = 10000;
+        TDM &dm;
+        deposito::Lista lote;
+        Linhas antes;
+
+        explicit Deposito(TDM &d) : dm(d)
+        {
+            deposito::Filtro pendentes;
+            pendentes.codSit = 1;
+            lote = deposito::listar(dm.bd(), pendentes);
+            if (lote.size() > Tamanho) lote.resize(Tamanho);
+            QStringList ids;
+            for (const auto &c : lote) ids << QString::number(c.id);
+            // ids from the list just read, digits only
+            antes = dm.bd().consultar(QStringLiteral("SELECT ID, cod_sit, Destino, DataDeposito, DT_ALTERACAO FROM Cheque "
+                                                     "WHERE ID IN (%1)").arg(ids.join(u',')));
+        }
+
+        void desfazer(int operacao)
+        {
+            Transacao t(dm.bd());
+            dm.bd().executar(QStringLiteral("DELETE FROM LogCheque WHERE COD_OPERACAO = :Op"), {{QStringLiteral("Op"), operacao}});
+            for (int i = 0; i < antes.quantidade(); ++i)
+                dm.bd().executar(QStringLiteral("UPDATE Cheque SET cod_sit = :S, Destino = :D, DataDeposito = :Dd, "
+                                                "DT_ALTERACAO = :A WHERE ID = :I"),
+                                 {{QStringLiteral("S"), antes.valor(i, 1)}, {QStringLiteral("D"), antes.valor(i, 2)},
+                                  {QStringLiteral("Dd"), antes.valor(i, 3)}, {QStringLiteral("A"), antes.valor(i, 4)},
+                                  {QStringLiteral("I"), antes.valor(i, 0)}});
+            t.confirmar();
+        }
+
+        double vezesComDesfazer(const std::function<int()> &trabalho)
+        {
+            std::vector<double> t;
+            for (int i = 0; i < vezes; ++i) {
+                QElapsedTimer r;
+                r.start();
+                const int operacao = trabalho();
+                t.push_back(double(r.nsecsElapsed()) / 1e6);
+                desfazer(operacao);
+            }
+            std::sort(t.begin(), t.end());
+            return t[t.size() / 2];
+        }
+
+        double projeto()
+        {
+            return vezesComDesfazer([&] {
+                const deposito::Resultado r =
+                    deposito::depositar(dm, lote, QStringLiteral("Banco da Medição"), 2, std::nullopt, agora());
+                if (r.erro || r.depositados != int(lote.size())) throw std::runtime_error("deposit stopped");
+                return r.operacao;
+            });
+        }
+
+        // The same statements, each prepared afresh as the program does.
+        double motor(Motor &m)
+        {
+            const QByteArray dia = texto(keva::hoje()),
+                             momento = agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+            return vezesComDesfazer([&] {
+                m.executar("BEGIN IMMEDIATE");
+                int operacao = 0;
+                {
+                    Comando c(m, "select max(COD_OPERACAO) as ultimo from LogCheque");
+                    if (c.passo()) operacao = int(sqlite3_column_int64(c.st(), 0)) + 1;
+                }
+                for (const auto &ch : lote) {
+                    m.executar("SAVEPOINT bench");
+                    Comando u(m, "UPDATE Cheque SET DT_ALTERACAO = ?1, Destino = 'Banco da Medição', DataDeposito = ?2, "
+                                 "cod_sit = 2 WHERE Cheque.id = ?3");
+                    u.texto(1, momento).texto(2, dia).inteiro(3, ch.id).executar();
+                    Comando l(m, "INSERT INTO LogCheque (Destino, DataDeposito, COD_SIT_ORIGEM, COD_SIT_DESTINO, DataHora, "
+                                 "ID_CHEQUE, COD_ORI, COD_USU, COD_OPERACAO) VALUES ('Banco da Medição', ?1, ?2, 2, ?3, ?4, "
+                                 "NULL, 1, ?5)");
+                    l.texto(1, dia).inteiro(2, ch.codSit).texto(3, momento).inteiro(4, ch.id).inteiro(5, operacao).executar();
+                    m.executar("RELEASE bench");
+                }
+                m.executar("COMMIT");
+                return operacao;
+            });
+        }
+    };
 
     Perfil perfil_;
     QString pasta_, arquivo_;

@@ -8,6 +8,7 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "operations/TFrDeposito.h"
 #include "operations/TFrDescontoCheque.h"
 #include "reports/TFrGrafico.h"
 #include "reports/TFrRelCheques.h"
@@ -73,6 +74,7 @@ void ligarComandos(TFrMenu &menu)
         fr.v_cod_cli = codCli;
         telas().mostrar(fr);
     };
+    menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
     menu.definirComando(QStringLiteral("RelCheques"), [] {

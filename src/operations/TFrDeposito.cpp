@@ -1,0 +1,568 @@
+#include "operations/TFrDeposito.h"
+
+#include "cheques/Situacoes.h"
+#include "cheques/TFrCheque.h"
+#include "common/ui/Dialogos.h"
+#include "common/ui/Grade.h"
+#include "common/ui/NavegacaoTeclado.h"
+#include "common/ui/RegistroTelas.h"
+#include "common/values/DataHora.h"
+#include "data/TDM.h"
+#include "operations/ModeloTabela.h"
+#include "operations/TFrRemessaCustodia.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace keva {
+
+using deposito::LinhaDeposito;
+using deposito::Lista;
+
+namespace {
+
+const QString MascaraData = QStringLiteral("99/99/9999;_");
+const QString Todas = QStringLiteral("Todas");
+const QString TituloDeposito = QStringLiteral("Depósito");
+
+QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *campoData(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(MascaraData);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    return e;
+}
+
+QVariant celula(const LinhaDeposito &l, int coluna)
+{
+    switch (coluna) {
+    case 0: return l.vencimento.isValid() ? QVariant(l.vencimento) : QVariant();
+    case 1: return QVariant::fromValue(l.valor);
+    case 2: return l.cheque;
+    case 3: return l.banco;
+    case 4: return l.agencia;
+    case 5: return l.conta;
+    case 6: return l.nomeCorrentista;
+    case 7: return l.descSit;
+    case 8: return l.emissao.isValid() ? QVariant(l.emissao) : QVariant();
+    case 9: return l.destino;
+    }
+    return {};
+}
+
+const QStringList Titulos{QStringLiteral("Vencimento"), QStringLiteral("Valor"),    QStringLiteral("Cheque"),
+                          QStringLiteral("Banco"),      QStringLiteral("Agência"),  QStringLiteral("Conta"),
+                          QStringLiteral("Correntista"), QStringLiteral("Situação"), QStringLiteral("Emissão"),
+                          QStringLiteral("Destino")};
+
+void configurar(QTableView *g, QAbstractItemModel *m)
+{
+    // the lists keep their own order: no sorting by title
+    g->setModel(m);
+    g->setItemDelegate(new DelegadoZebrado(g));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->horizontalHeader()->setStretchLastSection(true);
+    manterTitulosInteiros(g->horizontalHeader());
+    g->setColumnWidth(0, 90);
+    g->setColumnWidth(1, 100);
+    g->setColumnWidth(2, 70);
+    g->setColumnWidth(3, 60);
+    g->setColumnWidth(4, 70);
+    g->setColumnWidth(5, 100);
+    g->setColumnWidth(6, 200);
+    g->setColumnWidth(7, 110);
+    g->setColumnWidth(8, 90);
+}
+
+} // namespace
+
+TFrDeposito::TFrDeposito(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFrDeposito"));
+    setWindowTitle(QStringLiteral("Depósito de Cheques Pendentes"));
+    setModal(true);
+
+    // Filters.
+    auto *filtros = new QGroupBox(this);
+    DtIni = campoData(filtros, "DtIni");
+    DtFim = campoData(filtros, "DtFim");
+    MeDtEmiINI = campoData(filtros, "MeDtEmiINI");
+    MeDtEmiFIM = campoData(filtros, "MeDtEmiFIM");
+    CbListaOrigem = new QComboBox(filtros);
+    CbListaOrigem->setObjectName(QStringLiteral("CbListaOrigem"));
+    CbSituacaoLista = new QComboBox(filtros);
+    CbSituacaoLista->setObjectName(QStringLiteral("CbSituacaoLista"));
+    EdDestinoFiltro = new QLineEdit(filtros);
+    EdDestinoFiltro->setObjectName(QStringLiteral("EdDestinoFiltro"));
+    BuListar = botao(filtros, QStringLiteral("Listar"), "BuListar");
+
+    auto *gf = new QGridLayout(filtros);
+    auto linhaData = [&](int linha, const QString &rotulo, QLineEdit *de, QLineEdit *ate) {
+        gf->addWidget(new QLabel(rotulo, filtros), linha, 0);
+        int col = 1;
+        for (QLineEdit *campo : {de, ate}) {
+            if (campo == ate)
+                gf->addWidget(new QLabel(QStringLiteral("e"), filtros), linha, col++);
+            auto *caixa = new QHBoxLayout;
+            caixa->setSpacing(2);
+            caixa->addWidget(campo);
+            const QString nomes[] = {QStringLiteral("Hoje"), QStringLiteral("Limpar"), QStringLiteral("Definir")};
+            for (int q = 0; q < 3; ++q) {
+                auto *b = new QToolButton(filtros);
+                b->setText(nomes[q]);
+                b->setObjectName(QStringLiteral("Bu%1%2").arg(nomes[q], campo->objectName()));
+                b->setFocusPolicy(Qt::NoFocus);
+                caixa->addWidget(b);
+                botoesData_ << b;
+                if (q == 0)
+                    connect(b, &QToolButton::clicked, this, [campo] { campo->setText(formatarData(hoje())); });
+                else if (q == 1)
+                    connect(b, &QToolButton::clicked, this, [campo] { campo->clear(); });
+                else
+                    connect(b, &QToolButton::clicked, this, [this, campo] { definirData(campo); });
+            }
+            gf->addLayout(caixa, linha, col++);
+        }
+    };
+    linhaData(0, QStringLiteral("Vencimento entre"), DtIni, DtFim);
+    linhaData(1, QStringLiteral("Emissão entre"), MeDtEmiINI, MeDtEmiFIM);
+    gf->addWidget(new QLabel(QStringLiteral("Origem"), filtros), 0, 4);
+    gf->addWidget(CbListaOrigem, 0, 5);
+    gf->addWidget(new QLabel(QStringLiteral("Situação"), filtros), 1, 4);
+    gf->addWidget(CbSituacaoLista, 1, 5);
+    gf->addWidget(new QLabel(QStringLiteral("Destino "), filtros), 2, 0);
+    gf->addWidget(EdDestinoFiltro, 2, 1, 1, 3);
+    gf->addWidget(BuListar, 2, 5, Qt::AlignRight);
+    gf->setColumnStretch(5, 1);
+
+    // The two lists.
+    GbPendentes = new QGroupBox(QStringLiteral("Cheques que atendem o filtro acima"), this);
+    GrPendentes = new QTableView(GbPendentes);
+    GrPendentes->setObjectName(QStringLiteral("GrPendentes"));
+    modPendentes_ = new ModeloTabela(Titulos, [this] { return int(pendentes_.size()); },
+                                     [this](int l, int c) { return celula(pendentes_[size_t(l)], c); }, this);
+    configurar(GrPendentes, modPendentes_);
+    (new QVBoxLayout(GbPendentes))->addWidget(GrPendentes);
+
+    BuIncluir = botao(this, QStringLiteral("Incluir"), "BuIncluir");
+    BuIncluirTodos = botao(this, QStringLiteral("Incluir Todos"), "BuIncluirTodos");
+    BuExcluirTodos = botao(this, QStringLiteral("Excluir Todos"), "BuExcluirTodos");
+    BuExcluir = botao(this, QStringLiteral("Excluir"), "BuExcluir");
+    BuAlterar = botao(this, QStringLiteral("Alterar"), "BuAlterar");
+    EdTotalPendentes = new QLineEdit(this);
+    EdTotalPendentes->setObjectName(QStringLiteral("EdTotalPendentes"));
+
+    GbDepositar = new QGroupBox(QStringLiteral("Cheques para Depositar"), this);
+    GrDepositar = new QTableView(GbDepositar);
+    GrDepositar->setObjectName(QStringLiteral("GrDepositar"));
+    modLote_ = new ModeloTabela(Titulos, [this] { return int(lote_.size()); },
+                                [this](int l, int c) { return celula(lote_[size_t(l)], c); }, this);
+    configurar(GrDepositar, modLote_);
+    (new QVBoxLayout(GbDepositar))->addWidget(GrDepositar);
+
+    EdDestino = new QLineEdit(this);
+    EdDestino->setObjectName(QStringLiteral("EdDestino"));
+    EdDestino->setMaxLength(200);
+    CbSituacaoDestino = new QComboBox(this);
+    CbSituacaoDestino->setObjectName(QStringLiteral("CbSituacaoDestino"));
+    EdTotalDepositar = new QLineEdit(this);
+    EdTotalDepositar->setObjectName(QStringLiteral("EdTotalDepositar"));
+    for (QLineEdit *e : {EdTotalPendentes, EdTotalDepositar}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(160);
+    }
+    BuDepositar = botao(this, QStringLiteral("Depositar"), "BuDepositar");
+    BuFechar = botao(this, QStringLiteral("Fechar"), "BuFechar");
+
+    auto *meio = new QHBoxLayout;
+    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar})
+        meio->addWidget(b);
+    meio->addStretch(1);
+    meio->addWidget(new QLabel(QStringLiteral("Total"), this));
+    meio->addWidget(EdTotalPendentes);
+    auto *baixo = new QHBoxLayout;
+    baixo->addWidget(new QLabel(QStringLiteral("Destino "), this));
+    baixo->addWidget(EdDestino, 2);
+    baixo->addWidget(new QLabel(QStringLiteral("Situação"), this));
+    baixo->addWidget(CbSituacaoDestino, 1);
+    baixo->addWidget(new QLabel(QStringLiteral("Total"), this));
+    baixo->addWidget(EdTotalDepositar);
+    baixo->addWidget(BuDepositar);
+    baixo->addWidget(BuFechar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(filtros);
+    layout->addWidget(GbPendentes, 1);
+    layout->addLayout(meio);
+    layout->addWidget(GbDepositar, 1);
+    layout->addLayout(baixo);
+    resize(1100, 720);
+
+    QWidget *ordem[] = {DtIni, DtFim, MeDtEmiINI, MeDtEmiFIM, CbListaOrigem, CbSituacaoLista, EdDestinoFiltro, BuListar,
+                        GrPendentes, BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar, GrDepositar,
+                        EdDestino, CbSituacaoDestino, BuDepositar, BuFechar};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    connect(BuListar, &QPushButton::clicked, this, &TFrDeposito::BuListarClick);
+    connect(BuIncluir, &QPushButton::clicked, this, &TFrDeposito::BuIncluirClick);
+    connect(BuIncluirTodos, &QPushButton::clicked, this, &TFrDeposito::BuIncluirTodosClick);
+    connect(BuExcluir, &QPushButton::clicked, this, &TFrDeposito::BuExcluirClick);
+    connect(BuExcluirTodos, &QPushButton::clicked, this, &TFrDeposito::BuExcluirTodosClick);
+    connect(BuAlterar, &QPushButton::clicked, this, &TFrDeposito::BuAlterarClick);
+    connect(BuDepositar, &QPushButton::clicked, this, &TFrDeposito::BuDepositarClick);
+    connect(BuFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GrPendentes, &QTableView::doubleClicked, this, &TFrDeposito::GrPendentesDblClick);
+    connect(GrDepositar, &QTableView::doubleClicked, this, &TFrDeposito::GrDepositarDblClick);
+    NavegacaoTeclado::instalar(this);
+}
+
+QToolButton *TFrDeposito::botaoData(QLineEdit *campo, int qual) const
+{
+    const QLineEdit *campos[] = {DtIni, DtFim, MeDtEmiINI, MeDtEmiFIM};
+    for (int i = 0; i < 4; ++i)
+        if (campos[i] == campo)
+            return botoesData_.value(i * 3 + qual);
+    return nullptr;
+}
+
+void TFrDeposito::definirData(QLineEdit *campo)
+{
+    auto *calendario = new QCalendarWidget(this);
+    calendario->setWindowFlags(Qt::Popup);
+    calendario->setAttribute(Qt::WA_DeleteOnClose);
+    calendario->setLocale(localeBR());
+    if (const auto d = lerData(campo->text()))
+        calendario->setSelectedDate(*d);
+    connect(calendario, &QCalendarWidget::clicked, this, [campo, calendario](QDate d) {
+        campo->setText(formatarData(d));
+        calendario->close();
+    });
+    calendario->move(campo->mapToGlobal(QPoint(0, campo->height())));
+    calendario->show();
+}
+
+std::optional<QDate> TFrDeposito::data(QLineEdit *campo) const
+{
+    // blank: no date; unreadable: today, as every filter reads it
+    QString digitos = campo->text();
+    digitos.remove(u'/');
+    if (digitos.trimmed().isEmpty())
+        return std::nullopt;
+    return lerData(campo->text()).value_or(hoje());
+}
+
+void TFrDeposito::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrDeposito::FormCreate()
+{
+    criada_ = true;
+    try {
+        DtIni->setText(formatarData(deposito::primeiroVencimento(DM().bd(), hoje())));
+    } catch (const ErroBanco &e) {
+        DtIni->setText(formatarData(hoje()));
+        MsgErro(e.mensagem());
+    }
+    DtFim->setText(formatarData(hoje()));
+    EdDestinoFiltro->clear();
+    MeDtEmiINI->clear();
+    MeDtEmiFIM->clear();
+}
+
+void TFrDeposito::FormShow()
+{
+    if (!criada_)
+        FormCreate();
+    habilitarPendentes(false);
+    habilitarLote(false);
+    EdDestino->clear();
+    pendentes_.clear();
+    lote_.clear();
+    listada_ = false;
+    atualizarListas();
+    GbPendentes->setTitle(QStringLiteral("Cheques que atendem o filtro acima"));
+    try {
+        preencherOrigens();
+        preencherSituacoes(CbSituacaoLista, true, SitPendente);
+        preencherSituacoes(CbSituacaoDestino, false, 2);
+    } catch (const ErroBanco &e) {
+        MsgErro(e.mensagem());
+    }
+    DtIni->setFocus();
+}
+
+void TFrDeposito::preencherSituacoes(QComboBox *cb, bool todas, int escolher)
+{
+    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
+    cb->clear();
+    if (todas)
+        cb->addItem(Todas, 0);
+    for (int i = 0; i < l.quantidade(); ++i)
+        cb->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
+    const int achado = cb->findData(escolher);
+    cb->setCurrentIndex(achado >= 0 ? achado : 0);
+}
+
+void TFrDeposito::preencherOrigens()
+{
+    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_ORI, DESC_ORI FROM Origem ORDER BY DESC_ORI"));
+    CbListaOrigem->clear();
+    CbListaOrigem->addItem(Todas, 0);
+    for (int i = 0; i < l.quantidade(); ++i)
+        CbListaOrigem->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
+    CbListaOrigem->setCurrentIndex(0);
+}
+
+void TFrDeposito::habilitarPendentes(bool sim)
+{
+    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuAlterar})
+        b->setEnabled(sim);
+}
+
+void TFrDeposito::habilitarLote(bool sim)
+{
+    for (QPushButton *b : {BuExcluir, BuExcluirTodos, BuDepositar})
+        b->setEnabled(sim);
+}
+
+void TFrDeposito::atualizarListas()
+{
+    modPendentes_->recarregar();
+    modLote_->recarregar();
+    EdTotalPendentes->setText(deposito::total(pendentes_).formatCurrency());
+    EdTotalDepositar->setText(deposito::total(lote_).formatCurrency());
+}
+
+void TFrDeposito::selecionar(QTableView *grade, int linha)
+{
+    const int n = grade->model()->rowCount();
+    if (n == 0)
+        return;
+    linha = qBound(0, linha, n - 1);
+    grade->setCurrentIndex(grade->model()->index(linha, 0));
+}
+
+void TFrDeposito::BuListarClick()
+{
+    habilitarPendentes(false);
+    habilitarLote(false);
+    pendentes_.clear();
+    lote_.clear();
+    listada_ = false;
+    try {
+        // the codes as the drop-downs name them ("Todas": 0)
+        deposito::Filtro f;
+        f.codSit = deposito::codigoSituacao(DM().bd(), CbSituacaoLista->currentText());
+        f.codOri = deposito::codigoOrigem(DM().bd(), CbListaOrigem->currentText());
+        f.destino = EdDestinoFiltro->text();
+        const auto e1 = data(MeDtEmiINI), e2 = data(MeDtEmiFIM), v1 = data(DtIni), v2 = data(DtFim);
+        if (e1 && e2) {
+            f.emissaoIni = *e1;
+            f.emissaoFim = *e2;
+        }
+        if (v1 && v2) {
+            f.vencimentoIni = *v1;
+            f.vencimentoFim = *v2;
+        }
+        pendentes_ = deposito::listar(DM().bd(), f);
+    } catch (const ErroBanco &e) {
+        atualizarListas();
+        MsgErro(e.mensagem());
+        return;
+    }
+    atualizarListas();
+    if (pendentes_.empty()) {
+        MsgNaoEncontrou();
+        return;
+    }
+    listada_ = true;
+    GbPendentes->setTitle(QStringLiteral("Cheques na Situação: ")
+                          + (CbSituacaoLista->currentIndex() >= 0 ? CbSituacaoLista->currentText() : Todas));
+    habilitarPendentes(true);
+    selecionar(GrPendentes, 0);
+}
+
+void TFrDeposito::mover(Lista &de, Lista &para, QTableView *grade)
+{
+    if (de.empty())
+        return;
+    const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
+    if (linha < 0 || linha >= int(de.size()))
+        return;
+    LinhaDeposito l = std::move(de[size_t(linha)]);
+    de.erase(de.begin() + linha);
+    const int destino = deposito::inserirOrdenado(para, std::move(l));
+    atualizarListas();
+    selecionar(grade, linha);
+    selecionar(grade == GrPendentes ? GrDepositar : GrPendentes, destino);
+}
+
+void TFrDeposito::BuIncluirClick()
+{
+    mover(pendentes_, lote_, GrPendentes);
+    habilitarPendentes(!pendentes_.empty());
+    habilitarLote(true);
+}
+
+void TFrDeposito::BuExcluirClick()
+{
+    mover(lote_, pendentes_, GrDepositar);
+    habilitarLote(!lote_.empty());
+    habilitarPendentes(true);
+}
+
+void TFrDeposito::BuIncluirTodosClick()
+{
+    const size_t n = pendentes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        selecionar(GrPendentes, 0);
+        BuIncluirClick();
+    }
+}
+
+void TFrDeposito::BuExcluirTodosClick()
+{
+    const size_t n = lote_.size();
+    for (size_t i = 0; i < n; ++i) {
+        selecionar(GrDepositar, 0);
+        BuExcluirClick();
+    }
+}
+
+void TFrDeposito::GrPendentesDblClick()
+{
+    if (BuIncluir->isEnabled())
+        BuIncluirClick();
+}
+
+void TFrDeposito::GrDepositarDblClick()
+{
+    if (BuExcluir->isEnabled())
+        BuExcluirClick();
+}
+
+void TFrDeposito::BuAlterarClick()
+{
+    if (!listada_ || pendentes_.empty())
+        return;
+    const int linha = GrPendentes->currentIndex().isValid() ? GrPendentes->currentIndex().row() : 0;
+    const qint64 id = pendentes_[size_t(qBound(0, linha, int(pendentes_.size()) - 1))].id;
+    auto &fr = telas().tela<TFrCheque>();
+    fr.QuemChamou = QStringLiteral("Deposito");
+    fr.IDCheque = QString::number(id);
+    fr.Tag = 1;
+    telas().mostrar(fr);
+    BuListarClick();
+    for (size_t i = 0; i < pendentes_.size(); ++i)
+        if (pendentes_[i].id == id)
+            selecionar(GrPendentes, int(i));
+}
+
+void TFrDeposito::BuDepositarClick()
+{
+    if (lote_.empty())
+        return;
+    try {
+        if (DM().CaixaFechado()) {
+            MsgCaixaFechado();
+            return;
+        }
+    } catch (const ErroBanco &e) {
+        MsgErro(e.mensagem());
+        return;
+    }
+    EdDestino->setText(EdDestino->text().trimmed());
+    if (EdDestino->text().isEmpty()) {
+        dialogos().mensagem(QStringLiteral("Informe o Destino dos Cheques"), TituloDeposito, IconeMsg::Informacao);
+        EdDestino->setFocus();
+        return;
+    }
+    int codOrigem = 0, codDestino = 0, codFiltro = 0;
+    try {
+        codFiltro = deposito::codigoSituacao(DM().bd(), CbSituacaoLista->currentText());
+        codDestino = deposito::codigoSituacao(DM().bd(), CbSituacaoDestino->currentText());
+        codOrigem = deposito::codigoOrigem(DM().bd(), CbListaOrigem->currentText());
+    } catch (const ErroBanco &e) {
+        MsgErro(e.mensagem());
+        return;
+    }
+    if (codFiltro == codDestino) {
+        dialogos().mensagem(QStringLiteral("A situação de Destino tem que ser\ndiferente da situação de origem"), TituloDeposito,
+                            IconeMsg::Informacao);
+        CbSituacaoDestino->setFocus();
+        return;
+    }
+    if (!ConfirmaAlteracao())
+        return;
+
+    const QDateTime momento = agora();
+    const deposito::Resultado r = deposito::depositar(DM(), lote_, EdDestino->text(), codDestino,
+                                                      codOrigem ? std::optional<int>(codOrigem) : std::nullopt, momento);
+    if (r.erro) {
+        // the batch as it stands now: what was deposited left the lists
+        const QString feito = r.depositados > 0
+            ? QStringLiteral("%1 de %2 cheques foram depositados antes do erro.").arg(r.depositados).arg(lote_.size())
+            : QStringLiteral("Nenhum cheque foi depositado.");
+        MsgErro(*r.erro + QStringLiteral("\n\n") + feito);
+    } else {
+        bool remessa = false;
+        try {
+            remessa = deposito::usarRemessa(DM().bd());
+        } catch (const ErroBanco &e) {
+            MsgErro(e.mensagem());
+        }
+        if (remessa) {
+            auto &fr = telas().tela<TFrRemessaCustodia>();
+            fr.DataDeposito = momento.date();
+            fr.COD_SIT_DESTINO = codDestino;
+            telas().mostrar(fr);
+        }
+    }
+    try {
+        preencherSituacoes(CbSituacaoLista, true, SitPendente);
+    } catch (const ErroBanco &e) {
+        MsgErro(e.mensagem());
+        return;
+    }
+    BuListarClick();
+    // "Depositar" is disabled now: the cursor must not fall on "Fechar",
+    // where the next Enter would close the screen
+    if (!pendentes_.empty())
+        GrPendentes->setFocus();
+    else
+        DtIni->setFocus();
+}
+
+} // namespace keva
