@@ -10,6 +10,8 @@
 #include "common/ui/RegistroTelas.h"
 #include "operations/TFrDeposito.h"
 #include "operations/TFrDescontoCheque.h"
+#include "operations/TFrPesJuro.h"
+#include "cheques/PesquisaTela.h"
 #include "reports/TFrGrafico.h"
 #include "reports/TFrRelCheques.h"
 #include "reports/TFrRelClientes.h"
@@ -75,6 +77,11 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
     };
     menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
+    // the interest search acts only while charges are in use (Config read now: it may have changed)
+    menu.definirComando(QStringLiteral("AcPesJuro"), [] {
+        if (telapesquisa::lerUsoConfig().cobranca)
+            telas().mostrar<TFrPesJuro>();
+    });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
     menu.definirComando(QStringLiteral("RelCheques"), [] {
