@@ -11,6 +11,8 @@
 #include "operations/TFrDeposito.h"
 #include "operations/TFrDescontoCheque.h"
 #include "operations/TFrPesJuro.h"
+#include "operations/TFrOperacoes.h"
+#include "operations/TFrPesqOperacoes.h"
 #include "cheques/PesquisaTela.h"
 #include "reports/TFrGrafico.h"
 #include "reports/TFrRelCheques.h"
@@ -77,6 +79,8 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
     };
     menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
+    menu.definirComando(QStringLiteral("AcListaOperacoes"), [] { telas().mostrar<TFrOperacoes>(); });
+    menu.definirComando(QStringLiteral("AcPesOperacoes"), [] { telas().mostrar<TFrPesqOperacoes>(); });
     // the interest search acts only while charges are in use (Config read now: it may have changed)
     menu.definirComando(QStringLiteral("AcPesJuro"), [] {
         if (telapesquisa::lerUsoConfig().cobranca)
