@@ -1,6 +1,7 @@
 // The operations list and the operations search on real deposits: listing,
 // details, the undo confirmed and declined, the printouts read back as PDF,
 // the search's description and remembered origin.
+#include "common/report/Desktop.h"
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/values/DataHora.h"
@@ -8,6 +9,7 @@
 #include "operations/Deposito.h"
 #include "operations/TFrOperacoes.h"
 #include "operations/TFrPesqOperacoes.h"
+#include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
 #include "../support/BancoApp.h"
 
@@ -16,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -185,6 +188,28 @@ TEST_F(TelaOperacoes, SearchDescribesItselfRemembersTheOriginAndPrintsByDay)
     EXPECT_EQ(tela.EdTotal->text(), u"R$ 200,00"_s);
     EXPECT_EQ(dm().ini().lerTexto(u"PesquisaOpe"_s, u"CbOrigem"_s), u"0"_s);
     EXPECT_TRUE(tela.BuImprimir->isEnabled() && tela.BuExcel->isEnabled());
+
+    // "Excel": a real spreadsheet of the listed row
+    if (!QStandardPaths::findExecutable(u"unzip"_s).isEmpty()) {
+        QTemporaryDir pasta;
+        definirPastaBaseDeSaida(pasta.path());
+        QStringList abertos;
+        acoesDesktop().abrirArquivo = [&](const QString &p) { abertos << p; return true; };
+        tela.BuExcelClick();
+        definirPastaBaseDeSaida({});
+        restaurarAcoesDesktop();
+        ASSERT_EQ(abertos.size(), 1) << roteiro.textos().join(u" | "_s).toStdString();
+        const LeitorXlsx x(abertos[0]);
+        ASSERT_TRUE(x.ok());
+        EXPECT_EQ(x.linhas(), 2) << "the title row and one history row";
+        QStringList titulos;
+        for (const QString &pref : {QString(), u"A"_s, u"B"_s})
+            for (char c = 'A'; c <= 'Z'; ++c)
+                if (x.existe(pref + QChar(c) + u"1"_s))
+                    titulos << x.celula(pref + QChar(c) + u"1"_s).valor;
+        for (const char *t : {"Nome", "Sit Origem", "Sit Destino", "Usuário"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u',').toStdString();
+    }
 
     if (!pdf::ferramentasPresentes())
         GTEST_SKIP() << "poppler-utils missing";

@@ -3,7 +3,9 @@
 // result, the remembered choices and the printout grouped by situation.
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
+#include "cheques/TFrCheque.h"
 #include "common/ui/Grade.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/ArqIni.h"
 #include "operations/TFrPesJuro.h"
@@ -111,6 +113,35 @@ TEST_F(TelaJuro, LocalizarBringsTheChargesUpToDateAndTheOrderOnlyReadsAgain)
     for (QPushButton *b : {tela->BuAlterar, tela->BuImprimir, tela->BuExcel})
         EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join(u" | "_s).toStdString();
+}
+
+// "Alterar" opens the cheque in the entry screen, then reads the list again
+// without recomputing and stands on the same cheque.
+TEST_F(TelaJuro, AlterarOpensTheChequeAndReadsAgainOnTheSameRow)
+{
+    cheque(u"ALFA"_s, u"000001"_s);
+    const qint64 beta = cheque(u"BETA"_s, u"000002"_s);
+    tela->FormShow();
+    tela->BuLocalizarClick();
+    tela->GrJuro->setCurrentIndex(tela->GrJuro->model()->index(1, 0));
+    ASSERT_EQ(tela->idAtual(), beta);
+
+    RegistroTelasLocal registro;
+    QString modo, id;
+    int tag = -1;
+    registro.definirExibicao([&](QDialog &t) {
+        auto &fr = dynamic_cast<TFrCheque &>(t);
+        modo = fr.QuemChamou, id = fr.IDCheque, tag = fr.Tag;
+        // the user changes the stored interest there
+        bd().executar(u"UPDATE Cheque SET ValorJuro = :J WHERE ID = :Id"_s, {{u"J"_s, Money::fromCents(5000)}, {u"Id"_s, beta}});
+        return int(QDialog::Accepted);
+    });
+    tela->BuAlterarClick();
+    EXPECT_EQ(modo, u"Pesquisa"_s);
+    EXPECT_EQ(id, QString::number(beta));
+    EXPECT_EQ(tag, 2);
+    EXPECT_EQ(tela->idAtual(), beta);
+    EXPECT_EQ(coluna(u"Valor Juro"_s), (QStringList{u"120,00"_s, u"50,00"_s})) << "read again, not recomputed";
 }
 
 TEST_F(TelaJuro, ImprimirGroupsBySituationWithTheirSums)
