@@ -15,6 +15,7 @@
 
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,9 +154,13 @@ void TFrOperacoes::montarTela()
 
 bool TFrOperacoes::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // leaving the operations lists the cheques of the one left on
-    if (objeto == GrOperacoes && evento->type() == QEvent::FocusOut && !ops_.empty())
-        ListarDetalhes();
+    // leaving the operations lists the cheques of the one left on (not when
+    // another window or a popup only takes the focus for a while)
+    if (objeto == GrOperacoes && evento->type() == QEvent::FocusOut && !ops_.empty()) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            ListarDetalhes();
+    }
     return QDialog::eventFilter(objeto, evento);
 }
 
