@@ -4,6 +4,7 @@
 #include "data/Dialeto.h"
 #include "data/FuncoesSql.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
@@ -334,6 +335,71 @@ qint64 BancoDados::ultimoIdInserido() const { return sqlite3_last_insert_rowid(d
 int BancoDados::versaoEsquema() { return int(escalar(QStringLiteral("PRAGMA user_version")).inteiro()); }
 
 void BancoDados::gravarVersaoEsquema(int versao) { executarDireto(QStringLiteral("PRAGMA user_version = %1").arg(versao)); }
+
+void BancoDados::copiarPara(const QString &destino, const QString &senha)
+{
+    if (precisaReabrir_ && profundidade_ == 0) reabrir();
+    sqlite3 *dst = nullptr;
+    const QByteArray caminho = destino.toUtf8();
+    auto desistir = [&](int rc, const QString &motor) {
+        if (dst) sqlite3_close_v2(dst);
+        QFile::remove(destino);
+        QFile::remove(destino + QStringLiteral("-journal"));
+        throw ErroBanco(QStringLiteral("A cópia do banco de dados não foi feita: %1\nDetalhe: %2").arg(frasePorCodigo(rc), motor), rc, ErroBanco::Natureza::Outra,
+                        motor);
+    };
+    if (sqlite3_open_v2(caminho.constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+        desistir(SQLITE_CANTOPEN, dst ? textoMotor(dst) : QString());
+    {
+        // The destination gets the same key before its first page is written:
+        // never a plain copy.
+        QByteArray chave = senha.toUtf8();
+        const int rc = sqlite3_key(dst, chave.constData(), chave.size());
+        chave.fill('\0');
+        if (rc != SQLITE_OK) desistir(rc, textoMotor(dst));
+    }
+    sqlite3_busy_timeout(dst, 5000);
+    sqlite3_backup *b = sqlite3_backup_init(dst, "main", db_, "main");
+    if (!b) desistir(sqlite3_extended_errcode(dst), textoMotor(dst));
+    int rc = SQLITE_OK;
+    // All pages in one step: one read transaction on the source. A writer
+    // holding the file makes the step busy (after this connection's wait).
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        sqlite3_sleep(200);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int codigo = sqlite3_extended_errcode(dst) != SQLITE_OK ? sqlite3_extended_errcode(dst) : rc;
+        desistir(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? rc : codigo, textoMotor(dst));
+    }
+    sqlite3_close_v2(dst);
+    dst = nullptr;
+    try {
+        auto prova = abrir(destino, senha);
+        if (prova->verificar() != QStringList{QStringLiteral("ok")})
+            throw ErroBanco(QStringLiteral("A cópia do banco de dados não confere com o original."), SQLITE_CORRUPT);
+    } catch (const ErroBanco &e) {
+        QFile::remove(destino);
+        throw;
+    }
+}
+
+void BancoDados::compactar()
+{
+    if (profundidade_ > 0) throw ErroBanco(QStringLiteral("Compactação do banco de dados dentro de uma transação"));
+    if (precisaReabrir_) reabrir();
+    executarDireto(QStringLiteral("VACUUM"));
+}
+
+QStringList BancoDados::verificar()
+{
+    const Linhas l = consultar(QStringLiteral("PRAGMA quick_check"));
+    QStringList r;
+    for (int i = 0; i < l.quantidade(); ++i) r << l.valor(i, 0).texto();
+    return r;
+}
 
 bool BancoDados::existeTabela(const QString &tabela)
 {

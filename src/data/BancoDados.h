@@ -114,6 +114,18 @@ public:
     int versaoEsquema();
     void gravarVersaoEsquema(int versao);
 
+    // Copies the whole database through the engine into `destino` (a new or
+    // empty file), keyed with `senha`: the copy is read in one read
+    // transaction, so it is consistent while other connections write (their
+    // commits wait until it ends), and it is encrypted like the original.
+    // The copy is proved to open with the key. A failed copy is removed.
+    void copiarPara(const QString &destino, const QString &senha);
+    // Rewrites the file without its free pages (VACUUM); the key stays.
+    // Fails with ocupado() while another connection reads or writes.
+    void compactar();
+    // "ok", or the problems the engine finds (PRAGMA quick_check).
+    QStringList verificar();
+
 private:
     friend class Transacao;
     BancoDados() = default;
