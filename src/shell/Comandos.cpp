@@ -6,10 +6,13 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "maintenance/TFrBackup.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+
+#include <QToolButton>
 
 namespace keva {
 
@@ -48,6 +51,10 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar<TFrConfig>();
         menu.ConfiguracaoDepois();
     });
+    menu.definirComando(QStringLiteral("AcBackup"), [] { telas().mostrar<TFrBackup>(); });
+    menu.definirComando(QStringLiteral("AcRestore"), [] { telas().mostrar<TFrRestaurarBackup>(); });
+    menu.botaoRecuperarBase()->setEnabled(true);
+    QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }
 
 } // namespace keva
