@@ -71,6 +71,8 @@ public:
     const Valor &valor(int linha, int coluna) const;
     const Valor &valor(int linha, const QString &coluna) const; // throws ErroBanco when absent
     const std::vector<Valor> &linha(int i) const { return linhas_[size_t(i)]; }
+    // Hands the rows over (a large result kept elsewhere without a copy).
+    std::vector<std::vector<Valor>> soltarLinhas() { return std::move(linhas_); }
 
 private:
     friend class BancoDados;
