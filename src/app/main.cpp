@@ -6,6 +6,7 @@
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
 #include "maintenance/Copias.h"
+#include "maintenance/Intercambio.h"
 #include "shell/Comandos.h"
 #include "shell/TFrLogin.h"
 #include "shell/TFrMenu.h"
@@ -149,6 +150,50 @@ int restaurarSemTela(const QString &pasta, const QString &arquivo)
     return status;
 }
 
+// Every cheque into FILE, named by ini [Exportar] Local.
+int exportarSemTela(const QString &pasta, const QString &arquivo)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const QString local = dm.ini().lerTexto(QStringLiteral("Exportar"), QStringLiteral("Local"));
+            const auto p = intercambio::pesquisar(dm.bd(), local, {}, QDate::currentDate());
+            intercambio::gravarArquivo(p, arquivo);
+            std::printf("%d cheques exportados em: %s\n", p.quantidade(), qPrintable(QDir::toNativeSeparators(arquivo)));
+            status = 0;
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
+int importarSemTela(const QString &pasta, const QString &arquivo)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const auto p = intercambio::lerArquivo(arquivo);
+            if (p.quantidade() == 0) {
+                escreverErro(QStringLiteral("Não tem Cheques para ser importados"));
+            } else {
+                const auto r = intercambio::importar(dm.bd(), p, p.valor(0, QStringLiteral("NomeLocal")).texto());
+                std::printf("%s\n", qPrintable(intercambio::textoResumo(r).replace(u'\r', u'\n')));
+                status = 0;
+            }
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
 QString arquivoBanco(const QString &pasta) { return QDir(pasta).absoluteFilePath(QStringLiteral("Cheques.her")); }
 
 // Inspection with this program's text rules; the file is opened read-only.
@@ -194,6 +239,12 @@ void prepararOpcoes(QCommandLineParser &args)
                     QStringLiteral("Restaura o banco de dados a partir do arquivo de backup indicado, guardando uma cópia do atual, "
                                    "atualiza sua estrutura e termina (sem perguntas)."),
                     QStringLiteral("arquivo")});
+    args.addOption({QStringLiteral("export"),
+                    QStringLiteral("Exporta todos os cheques para o arquivo indicado (para outra instalação) e termina."),
+                    QStringLiteral("arquivo")});
+    args.addOption({QStringLiteral("import"),
+                    QStringLiteral("Importa os cheques do arquivo indicado, exportado por outra instalação (tudo ou nada), e termina."),
+                    QStringLiteral("arquivo")});
     args.addOption({QStringLiteral("verificar-integridade"),
                     QStringLiteral("Verifica a integridade do banco de dados com as regras de texto do sistema, sem alterá-lo, e termina.")});
 }
@@ -215,7 +266,8 @@ int main(int argc, char **argv)
         if (argv[i][0] != '-') continue;
         const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
         const QByteArray nome = a.left(a.indexOf('='));
-        static const QByteArrayList semTela{"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore"};
+        static const QByteArrayList semTela{"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore",
+                                             "export", "import"};
         if (semTela.contains(a) || semTela.contains(nome)) {
             QCoreApplication app(argc, argv);
             identificar();
@@ -229,6 +281,8 @@ int main(int argc, char **argv)
             if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
             if (args.isSet(QStringLiteral("backup"))) return backupSemTela(pasta, args.value(QStringLiteral("backup")));
             if (args.isSet(QStringLiteral("restore"))) return restaurarSemTela(pasta, args.value(QStringLiteral("restore")));
+            if (args.isSet(QStringLiteral("export"))) return exportarSemTela(pasta, args.value(QStringLiteral("export")));
+            if (args.isSet(QStringLiteral("import"))) return importarSemTela(pasta, args.value(QStringLiteral("import")));
             std::fprintf(stderr, "Opção inválida: %s\n", argv[i]);
             return 1;
         }

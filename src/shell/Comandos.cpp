@@ -7,6 +7,7 @@
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "maintenance/TFrBackup.h"
+#include "maintenance/TFrSincronizar.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
@@ -53,6 +54,7 @@ void ligarComandos(TFrMenu &menu)
     });
     menu.definirComando(QStringLiteral("AcBackup"), [] { telas().mostrar<TFrBackup>(); });
     menu.definirComando(QStringLiteral("AcRestore"), [] { telas().mostrar<TFrRestaurarBackup>(); });
+    menu.definirComando(QStringLiteral("AcSincronizar"), [] { telas().mostrar<TFrSincronizar>(); });
     menu.botaoRecuperarBase()->setEnabled(true);
     QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }

@@ -156,7 +156,7 @@ TEST_F(TelasCopias, RecuperarBaseOpensTheCompactionWhichTellsItsOutcome)
     ASSERT_FALSE(menu.botaoRecuperarBase()->isEnabled());
     ligarComandos(menu);
     ASSERT_TRUE(menu.botaoRecuperarBase()->isEnabled());
-    for (const char *acao : {"AcBackup", "AcRestore"}) EXPECT_TRUE(menu.acao(QLatin1String(acao))->isEnabled()) << acao;
+    for (const char *acao : {"AcBackup", "AcRestore", "AcSincronizar"}) EXPECT_TRUE(menu.acao(QLatin1String(acao))->isEnabled()) << acao;
 
     RegistroTelasLocal registro;
     QString mostrada;
