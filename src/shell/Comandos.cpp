@@ -7,6 +7,7 @@
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "maintenance/TFrBackup.h"
+#include "maintenance/TFrExportarImagens.h"
 #include "maintenance/TFrSincronizar.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
@@ -55,6 +56,7 @@ void ligarComandos(TFrMenu &menu)
     menu.definirComando(QStringLiteral("AcBackup"), [] { telas().mostrar<TFrBackup>(); });
     menu.definirComando(QStringLiteral("AcRestore"), [] { telas().mostrar<TFrRestaurarBackup>(); });
     menu.definirComando(QStringLiteral("AcSincronizar"), [] { telas().mostrar<TFrSincronizar>(); });
+    menu.definirComando(QStringLiteral("AcExportarImagens"), [] { telas().mostrar<TFrExportarImagens>(); });
     menu.botaoRecuperarBase()->setEnabled(true);
     QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }
