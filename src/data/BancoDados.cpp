@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 
@@ -176,6 +177,46 @@ struct EstruturaPendente {
     sql::ComandoEstrutura cmd;
 };
 
+// The translation of each statement text, and its prepared statement while
+// it is not in use (reset, bindings cleared, so it holds no lock). Bounded:
+// emptied when full. Statements belong to one handle: dropped before the
+// connection is reopened or closed.
+struct BancoDados::Preparados {
+    static constexpr int Limite = 64;
+    QHash<QString, sql::Traduzido> traducoes;
+    QHash<QString, sqlite3_stmt *> livres;
+
+    ~Preparados() { descartar(); }
+    void descartar()
+    {
+        for (sqlite3_stmt *st : std::as_const(livres)) sqlite3_finalize(st);
+        livres.clear();
+    }
+    const sql::Traduzido &traduzir(const QString &texto)
+    {
+        auto it = traducoes.constFind(texto);
+        if (it != traducoes.constEnd()) return *it;
+        if (traducoes.size() >= Limite) traducoes.clear();
+        return *traducoes.insert(texto, sql::traduzir(texto));
+    }
+    // A prepared statement of this text, taken out of the cache (a nested
+    // use of the same text prepares its own).
+    sqlite3_stmt *tomar(const QString &sqlMotor) { return livres.take(sqlMotor); }
+    void devolver(const QString &sqlMotor, sqlite3_stmt *st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (livres.contains(sqlMotor)) {
+            sqlite3_finalize(st);
+            return;
+        }
+        if (livres.size() >= Limite) descartar();
+        livres.insert(sqlMotor, st);
+    }
+};
+
+BancoDados::BancoDados() : preparados_(std::make_unique<Preparados>()) {}
+
 std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QString &senha, bool criar)
 {
     if (!criar && !QFileInfo::exists(arquivo))
@@ -216,6 +257,7 @@ std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QStr
 
 BancoDados::~BancoDados()
 {
+    preparados_.reset();
     if (db_) sqlite3_close_v2(db_);
     senha_.fill(u'\0');
 }
@@ -250,23 +292,43 @@ void BancoDados::executarDireto(const QString &sqlMotor)
 int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Linhas *saida)
 {
     if (precisaReabrir_ && profundidade_ == 0) reabrir();
-    sql::Traduzido t;
+    const sql::Traduzido *traduzido = nullptr;
     try {
-        t = sql::traduzir(texto);
+        traduzido = &preparados_->traduzir(texto);
     } catch (const std::runtime_error &e) {
         throw ErroBanco(QString::fromUtf8(e.what()));
     }
-    const QByteArray b = t.sql.toUtf8();
-    Comando c;
-    const char *resto = nullptr;
-    if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, &resto) != SQLITE_OK) falhar();
-    if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
-    if (resto && QByteArray(resto).trimmed().size() > 0)
-        throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
-    // Every placeholder the engine sees must be one of ours: any other
-    // would read as null.
-    if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
-        throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
+    // a copy: a nested statement (from an SQL function) may empty the cache
+    const sql::Traduzido t = *traduzido;
+    // Back to the cache when done, reset, whatever happens.
+    struct Emprestado {
+        Preparados &cache;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        bool devolver = false;
+        sqlite3 *db;
+        ~Emprestado()
+        {
+            if (!st) return;
+            // a statement of a handle since replaced is not kept
+            if (devolver && sqlite3_db_handle(st) == db) cache.devolver(sql, st);
+            else sqlite3_finalize(st);
+        }
+    } c{*preparados_, t.sql, nullptr, false, db_};
+    c.st = preparados_->tomar(t.sql);
+    if (!c.st) {
+        const QByteArray b = t.sql.toUtf8();
+        const char *resto = nullptr;
+        if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, &resto) != SQLITE_OK) falhar();
+        if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
+        if (resto && QByteArray(resto).trimmed().size() > 0)
+            throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
+        // Every placeholder the engine sees must be one of ours: any other
+        // would read as null.
+        if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
+            throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
+    }
+    c.devolver = true;
     QHash<QString, int> contagem;
     for (int i = 0; i < t.nomes.size(); ++i) {
         const QString chave = t.nomes[i].toLower();
@@ -563,6 +625,7 @@ void BancoDados::reabrir()
     // This connection keeps its parsed schema after a catalogue edit; a new
     // connection reads the new one. The old handle closes with `novo`.
     auto novo = abrir(arquivo_, senha_);
+    preparados_->descartar();
     std::swap(db_, novo->db_);
     precisaReabrir_ = false;
 }

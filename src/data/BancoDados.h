@@ -130,7 +130,7 @@ public:
 
 private:
     friend class Transacao;
-    BancoDados() = default;
+    BancoDados();
     void executarDireto(const QString &sqlMotor);
     int executarTraduzido(const QString &sql, const Parametros &p, Linhas *saida);
     void executarEstrutura(const struct EstruturaPendente &e);
@@ -138,6 +138,10 @@ private:
     void reabrir();
     [[noreturn]] void falhar(const QString &contexto = {}) const;
 
+    // Statements run again and again (an import's per-record lookups and
+    // inserts) are translated and prepared once.
+    struct Preparados;
+    std::unique_ptr<Preparados> preparados_;
     sqlite3 *db_ = nullptr;
     QString arquivo_;
     int profundidade_ = 0;

@@ -39,7 +39,10 @@ public:
         indices_.clear();
         for (const auto &c : colunas()) indices_.push_back(pacote_.indice(c.first));
         endResetModel();
+        for (QTableView *g : grades_) g->resizeColumnsToContents();
     }
+    // Grids whose columns fit each new content.
+    std::vector<QTableView *> grades_;
     void limpar() { definir({}); }
     const intercambio::Pacote &pacote() const { return pacote_; }
 
@@ -88,7 +91,7 @@ QLineEdit *campo(QWidget *pai, const char *nome, bool somenteLeitura)
     return e;
 }
 
-QTableView *grade(QWidget *pai, const char *nome, QAbstractItemModel *modelo)
+QTableView *grade(QWidget *pai, const char *nome, ModeloPacote *modelo)
 {
     auto *g = new QTableView(pai);
     g->setObjectName(QLatin1String(nome));
@@ -96,6 +99,7 @@ QTableView *grade(QWidget *pai, const char *nome, QAbstractItemModel *modelo)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     configurarGrade(g, modelo, true);
+    static_cast<ModeloPacote *>(modelo)->grades_.push_back(g);
     return g;
 }
 
