@@ -11,7 +11,11 @@
 #include "cheques/ListaCheques.h"
 #include "cheques/PesquisaCheque.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrLimites.h"
 #include "common/report/DataSource.h"
+#include "common/report/FonteLinhas.h"
+#include "common/report/Output.h"
+#include "common/report/PreparedReport.h"
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/values/DataHora.h"
@@ -20,6 +24,7 @@
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
 #include "maintenance/Intercambio.h"
+#include "reports/RelatorioCheques.h"
 #include "shell/TFrMenu.h"
 
 #include <QApplication>
@@ -119,6 +124,15 @@ public:
                          mediana([&] { consultaCrua(m, "select max(COD_OPERACAO) as ultimo from LogCheque"); })});
         saida.push_back({QStringLiteral("Pesquisa: Titular contém, a lista"), n, pesquisaProjeto(dm, false), pesquisaMotor(m, false)});
         saida.push_back({QStringLiteral("Pesquisa: Titular contém, os totais"), n, pesquisaProjeto(dm, true), pesquisaMotor(m, true)});
+        {
+            const Relatorio rel = relatorioPorVencimento(dm);
+            const QString qtd = localeBR().toString(rel.linhas);
+            saida.push_back({QStringLiteral("Relatório por vencimento (%1): 1ª página").arg(qtd), n,
+                             relatorioPrimeiraPagina(dm, rel), relatorioMotor(m, rel)});
+            saida.push_back({QStringLiteral("Relatório por vencimento (%1): PDF inteiro").arg(qtd), n,
+                             relatorioPdf(dm, rel), std::nullopt});
+        }
+        saida.push_back({QStringLiteral("Limites: a lista de todos os clientes"), n, limitesProjeto(), limitesMotor(m)});
         definirDM(nullptr);
     }
 
@@ -339,6 +353,112 @@ private:
               "LEFT JOIN Origem ON Origem.COD_ORI = Cheque.COD_ORI LEFT JOIN Cliente ON Cliente.COD_CLI = Cheque.COD_CLI "
               "WHERE Cheque.Nome LIKE ?1 ESCAPE '\\' ORDER BY Cheque.Nome, Cheque.Vencimento DESC, Cheque.ID";
         return mediana([&] { consultaCrua(m, sql, [&](Comando &k) { k.texto(1, padrao); }); });
+    }
+
+    // The report by due date over the first 100,000 cheques by due date:
+    // from the earliest due date to the 100,000th one.
+    struct Relatorio {
+        relcheques::Consulta consulta;
+        QDate de, ate;
+        int linhas = 0;
+    };
+
+    Relatorio relatorioPorVencimento(TDM &dm)
+    {
+        const qint64 alvo = std::min<qint64>(100000, perfil_.cheques);
+        const Linhas l = dm.bd().consultar(
+            QStringLiteral("SELECT Vencimento FROM Cheque WHERE Vencimento IS NOT NULL ORDER BY Vencimento LIMIT 1 OFFSET %1").arg(alvo - 1));
+        const Linhas p = dm.bd().consultar(QStringLiteral("SELECT Min(Vencimento) FROM Cheque"));
+        Relatorio r;
+        r.ate = l.valor(0, 0).dataHora().date();
+        r.de = QDate::fromString(p.valor(0, 0).texto().left(10), Qt::ISODate);
+        relcheques::Filtro f;
+        f.de = r.de;
+        f.ate = r.ate;
+        r.consulta = relcheques::montarConsulta(f);
+        r.linhas = dm.bd().consultar(r.consulta.sql, r.consulta.parametros).quantidade();
+        return r;
+    }
+
+    // What the user waits for: the rows read, laid out, the preview shown.
+    double relatorioPrimeiraPagina(TDM &dm, const Relatorio &rel)
+    {
+        const bool detalhe = qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE");
+        return mediana([&] {
+            QElapsedTimer t;
+            t.start();
+            const FonteLinhas fonte(dm.bd().consultar(rel.consulta.sql, rel.consulta.parametros));
+            const double leitura = t.nsecsElapsed() / 1e6;
+            report::Report r;
+            relcheques::descrever(r, relcheques::Tipo::PorVencimento, rel.consulta.titulo, QStringLiteral("Empresa"));
+            const auto prep = r.prepare(fonte);
+            const double paginacao = t.nsecsElapsed() / 1e6;
+            report::PreviewWindow janela(prep);
+            janela.resize(1200, 900);
+            janela.show();
+            QApplication::processEvents();
+            janela.grab();
+            if (detalhe)
+                std::fprintf(stderr, "relatório, 1ª página: leitura %.0f, paginação %.0f, janela %.0f ms\n", leitura,
+                             paginacao - leitura, t.nsecsElapsed() / 1e6 - paginacao);
+        }, std::min(vezes, 3));
+    }
+
+    double relatorioPdf(TDM &dm, const Relatorio &rel)
+    {
+        QTemporaryDir dir;
+        int paginas = 0;
+        const double t = mediana([&] {
+            const FonteLinhas fonte(dm.bd().consultar(rel.consulta.sql, rel.consulta.parametros));
+            report::Report r;
+            relcheques::descrever(r, relcheques::Tipo::PorVencimento, rel.consulta.titulo, QStringLiteral("Empresa"));
+            const auto prep = r.prepare(fonte);
+            paginas = prep->pageCount();
+            QString erro;
+            if (!report::writePdf(*prep, dir.filePath(QStringLiteral("r.pdf")), &erro))
+                throw std::runtime_error(erro.toStdString());
+        }, std::min(vezes, 3));
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "relatório: %d linhas, %d páginas, PDF de %lld bytes\n", rel.linhas, paginas,
+                         QFileInfo(dir.filePath(QStringLiteral("r.pdf"))).size());
+        return t;
+    }
+
+    // The same rows read by the raw engine.
+    double relatorioMotor(Motor &m, const Relatorio &rel)
+    {
+        const QByteArray de = texto(rel.de), ate = texto(rel.ate.addDays(1));
+        return mediana([&] {
+            consultaCrua(m, "SELECT Trim(Cliente.nome) AS NomeCli, Cheque.Banco, ' ' AS NomeBan, Cheque.Agencia, Cheque.Conta, "
+                            "Cheque.Cheque, Cheque.Emissao, Cheque.Vencimento, CAST(substr(Cheque.Vencimento, 6, 2) AS INTEGER) AS Mes, "
+                            "Cheque.Valor, Cheque.Destino, SitCheque.DESC_SIT, Trim(Cheque.Nome) AS NomeCorrentista "
+                            "FROM Cheque LEFT JOIN Cliente ON Cliente.COD_CLI = Cheque.COD_CLI "
+                            "LEFT JOIN SitCheque ON SitCheque.COD_SIT = Cheque.cod_sit "
+                            "WHERE Cheque.Vencimento >= ?1 AND Cheque.Vencimento < ?2 ORDER BY Cheque.Vencimento, Cheque.ID",
+                         [&](Comando &k) { k.texto(1, de).texto(2, ate); });
+        }, std::min(vezes, 3));
+    }
+
+    // "Atualizar Limites" opened: every client with its grouped totals, read
+    // into the screen's list; beside it the same grouped statement raw.
+    double limitesProjeto()
+    {
+        TFrLimites tela;
+        int linhas = 0;
+        const double t = mediana([&] {
+            tela.FormShow();
+            linhas = tela.quantidade();
+        });
+        if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+            std::fprintf(stderr, "limites: %d clientes\n", linhas);
+        return t;
+    }
+
+    double limitesMotor(Motor &m)
+    {
+        Parametros p;
+        const QByteArray sql = limites::montarSql({}, p).toUtf8();
+        return mediana([&] { consultaCrua(m, sql.constData()); });
     }
 
     Perfil perfil_;

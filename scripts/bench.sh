@@ -16,7 +16,7 @@ cmake --build build --target bench_gerar bench_cheques >&2
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 argumentos=()
 for n in "${tamanhos[@]}"; do
-  pasta="$dados/v2-$n"
+  pasta="$dados/v3-$n"
   if [ ! -f "$pasta/pronto" ]; then
     echo "gerando $n cheques em $pasta ..." >&2
     rm -rf "$pasta"

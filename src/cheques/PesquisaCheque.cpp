@@ -11,7 +11,6 @@ namespace keva::pesquisa {
 
 namespace {
 
-const QString SecaoIni = QStringLiteral("Pesquisa");
 const QString ChaveSituacao = QStringLiteral("CbSituacao");
 const QString ChaveOrigem = QStringLiteral("CbOrigem");
 const QString ChaveCliente = QStringLiteral("CbCliente");
@@ -56,16 +55,18 @@ public:
 
     void igual(const QString &coluna, const QString &parametro, const Valor &v, const QString &fragmento)
     {
-        where_ += QStringLiteral(" AND %1 = :%2").arg(coluna, parametro);
-        p_.set(parametro, v);
-        titulo_ += fragmento;
+        c_.fragmentos += fragmento;
+        if (coluna.isEmpty()) return;
+        c_.where += QStringLiteral(" AND %1 = :%2").arg(coluna, parametro);
+        c_.parametros.set(parametro, v);
     }
 
     void contem(const QString &coluna, const QString &parametro, const QString &texto, const QString &fragmento)
     {
-        where_ += QStringLiteral(" AND %1 Like :%2 ESCAPE '\\'").arg(coluna, parametro);
-        p_.set(parametro, padraoContem(texto));
-        titulo_ += fragmento;
+        c_.fragmentos += fragmento;
+        if (coluna.isEmpty()) return;
+        c_.where += QStringLiteral(" AND %1 Like :%2 ESCAPE '\\'").arg(coluna, parametro);
+        c_.parametros.set(parametro, padraoContem(texto));
     }
 
     // Both ends included, by day: from the first day's midnight to before
@@ -76,15 +77,14 @@ public:
         if (!temDigito(per.de) || !temDigito(per.ate)) return;
         const QDate de = lerDataDigitada(per.de).value_or(hoje_);
         const QDate ate = lerDataDigitada(per.ate).value_or(hoje_);
-        where_ += QStringLiteral(" AND %1 >= :%2De AND %1 < :%2Ate").arg(coluna, parametro);
-        p_.set(parametro + QStringLiteral("De"), de);
-        p_.set(parametro + QStringLiteral("Ate"), ate.addDays(1));
-        titulo_ += fragmento + formatarData(de) + QStringLiteral(" e ") + formatarData(ate);
+        c_.fragmentos += fragmento + formatarData(de) + QStringLiteral(" e ") + formatarData(ate);
+        if (coluna.isEmpty()) return;
+        c_.where += QStringLiteral(" AND %1 >= :%2De AND %1 < :%2Ate").arg(coluna, parametro);
+        c_.parametros.set(parametro + QStringLiteral("De"), de);
+        c_.parametros.set(parametro + QStringLiteral("Ate"), ate.addDays(1));
     }
 
-    QString where_;
-    Parametros p_;
-    QString titulo_ = QStringLiteral("Relação de Cheques");
+    Condicoes c_;
 
 private:
     QDate hoje_;
@@ -105,65 +105,97 @@ std::vector<ItemLista> lista(BancoDados &bd, const QString &sql, const QString &
     return r;
 }
 
-qint64 codigoIni(const ArqIni &ini, const QString &chave, qint64 maximo)
+qint64 codigoIni(const ArqIni &ini, const QString &secao, const QString &chave, qint64 maximo)
 {
     bool ok = false;
-    const qint64 v = ini.lerTexto(SecaoIni, chave, QStringLiteral("0")).trimmed().toLongLong(&ok);
+    const qint64 v = ini.lerTexto(secao, chave, QStringLiteral("0")).trimmed().toLongLong(&ok);
     return ok && v > 0 && v <= maximo ? v : 0;
 }
 
 } // namespace
 
-Consulta montarConsulta(const FiltroCheque &f, QDate hoje)
+QString Condicoes::clausula() const
+{
+    return where.isEmpty() ? QString() : QStringLiteral(" WHERE") + where.mid(4);
+}
+
+ColunasFiltro colunasCheque()
+{
+    ColunasFiltro c;
+    c.nome = QStringLiteral("Cheque.Nome");
+    c.cpf = QStringLiteral("Cheque.CPF");
+    c.cnpj = QStringLiteral("Cheque.CNPJ");
+    c.banco = QStringLiteral("Cheque.Banco");
+    c.agencia = QStringLiteral("Cheque.Agencia");
+    c.conta = QStringLiteral("Cheque.Conta");
+    c.numero = QStringLiteral("Cheque.Cheque");
+    c.valor = QStringLiteral("Cheque.Valor");
+    c.vencimento = QStringLiteral("Cheque.Vencimento");
+    c.emissao = QStringLiteral("Cheque.Emissao");
+    c.cobranca = QStringLiteral("Cheque.ProximaCobranca");
+    c.lancamento = QStringLiteral("Cheque.DT_CADASTRO");
+    c.alteracao = QStringLiteral("Cheque.DT_ALTERACAO");
+    c.origem = QStringLiteral("Cheque.COD_ORI");
+    c.destino = QStringLiteral("Cheque.Destino");
+    c.observacao = QStringLiteral("Cheque.Observacao");
+    c.situacao = QStringLiteral("Cheque.cod_sit");
+    c.cliente = QStringLiteral("Cheque.COD_CLI");
+    return c;
+}
+
+Condicoes condicoes(const FiltroCheque &f, const ColunasFiltro &k, QDate hoje)
 {
     Montagem m(hoje);
     const QString titular = f.titular.trimmed();
     if (!titular.isEmpty())
-        m.contem(QStringLiteral("Cheque.Nome"), QStringLiteral("Titular"), titular, QStringLiteral(" do titular ") + titular);
+        m.contem(k.nome, QStringLiteral("Titular"), titular, QStringLiteral(" do titular ") + titular);
     const QString cpf = f.cpf.trimmed();
     if (temDigito(cpf))
-        m.igual(QStringLiteral("Cheque.CPF"), QStringLiteral("CPF"), cpf, QStringLiteral(" do CPF ") + cpf);
+        m.igual(k.cpf, QStringLiteral("CPF"), cpf, QStringLiteral(" do CPF ") + cpf);
     const QString cnpj = f.cnpj.trimmed();
     if (temDigito(cnpj))
-        m.igual(QStringLiteral("Cheque.CNPJ"), QStringLiteral("CNPJ"), cnpj, QStringLiteral(" do CNPJ ") + cnpj);
+        m.igual(k.cnpj, QStringLiteral("CNPJ"), cnpj, QStringLiteral(" do CNPJ ") + cnpj);
     const QString banco = f.banco.trimmed();
     if (!banco.isEmpty())
-        m.igual(QStringLiteral("Cheque.Banco"), QStringLiteral("Banco"), banco, QStringLiteral(" Banco Nro ") + banco);
+        m.igual(k.banco, QStringLiteral("Banco"), banco, QStringLiteral(" Banco Nro ") + banco);
     const QString agencia = f.agencia.trimmed();
     if (!agencia.isEmpty())
-        m.igual(QStringLiteral("Cheque.Agencia"), QStringLiteral("Agencia"), agencia, QStringLiteral(" Agência Nro ") + agencia);
+        m.igual(k.agencia, QStringLiteral("Agencia"), agencia, QStringLiteral(" Agência Nro ") + agencia);
     const QString conta = f.conta.trimmed();
     if (!conta.isEmpty())
-        m.igual(QStringLiteral("Cheque.Conta"), QStringLiteral("Conta"), conta, QStringLiteral(" Conta Nro ") + conta);
+        m.igual(k.conta, QStringLiteral("Conta"), conta, QStringLiteral(" Conta Nro ") + conta);
     const QString numero = f.numero.trimmed();
     if (!numero.isEmpty())
-        m.igual(QStringLiteral("Cheque.Cheque"), QStringLiteral("Numero"), numero, QStringLiteral(" Cheque Nro ") + numero);
+        m.igual(k.numero, QStringLiteral("Numero"), numero, k.fragmentoNumero + numero);
     if (f.valor > Money())
-        m.igual(QStringLiteral("Cheque.Valor"), QStringLiteral("Valor"), f.valor, QStringLiteral(" no valor de ") + f.valor.formatCurrency());
-    m.periodo(QStringLiteral("Cheque.Vencimento"), QStringLiteral("Venc"), f.vencimento, QStringLiteral(" com Vencimento entre "));
-    m.periodo(QStringLiteral("Cheque.Emissao"), QStringLiteral("Emis"), f.emissao, QStringLiteral(" com Emissão entre "));
+        m.igual(k.valor, QStringLiteral("Valor"), f.valor, QStringLiteral(" no valor de ") + f.valor.formatCurrency());
+    m.periodo(k.vencimento, QStringLiteral("Venc"), f.vencimento, QStringLiteral(" com Vencimento entre "));
+    m.periodo(k.emissao, QStringLiteral("Emis"), f.emissao, QStringLiteral(" com Emissão entre "));
     if (f.usarProximaCobranca)
-        m.periodo(QStringLiteral("Cheque.ProximaCobranca"), QStringLiteral("Cobr"), f.cobranca,
-                  QStringLiteral(" com Próxima Cobrança entre "));
-    m.periodo(QStringLiteral("Cheque.DT_CADASTRO"), QStringLiteral("Lanc"), f.lancamento, QStringLiteral(" com Lançamento entre "));
-    m.periodo(QStringLiteral("Cheque.DT_ALTERACAO"), QStringLiteral("Alter"), f.alteracao, QStringLiteral(" com Alterado entre "));
+        m.periodo(k.cobranca, QStringLiteral("Cobr"), f.cobranca, QStringLiteral(" com Próxima Cobrança entre "));
+    m.periodo(k.lancamento, QStringLiteral("Lanc"), f.lancamento, QStringLiteral(" com Lançamento entre "));
+    m.periodo(k.alteracao, QStringLiteral("Alter"), f.alteracao, QStringLiteral(" com Alterado entre "));
     if (f.codOrigem > 0)
-        m.igual(QStringLiteral("Cheque.COD_ORI"), QStringLiteral("CodOri"), f.codOrigem,
-                QStringLiteral(" Origem: ") + nomeOuCodigo(f.nomeOrigem, f.codOrigem));
+        m.igual(k.origem, QStringLiteral("CodOri"), f.codOrigem, QStringLiteral(" Origem: ") + nomeOuCodigo(f.nomeOrigem, f.codOrigem));
     const QString destino = f.destino.trimmed();
     if (!destino.isEmpty())
-        m.contem(QStringLiteral("Cheque.Destino"), QStringLiteral("Destino"), destino, QStringLiteral(" Destino: ") + destino);
+        m.contem(k.destino, QStringLiteral("Destino"), destino, QStringLiteral(" Destino: ") + destino);
     const QString observacao = f.observacao.trimmed();
     if (!observacao.isEmpty())
-        m.contem(QStringLiteral("Cheque.Observacao"), QStringLiteral("Observacao"), observacao, QStringLiteral(" Obs: ") + observacao);
+        m.contem(k.observacao, QStringLiteral("Observacao"), observacao, QStringLiteral(" Obs: ") + observacao);
     if (f.codSituacao > 0)
-        m.igual(QStringLiteral("Cheque.cod_sit"), QStringLiteral("CodSit"), f.codSituacao,
+        m.igual(k.situacao, QStringLiteral("CodSit"), f.codSituacao,
                 QStringLiteral(" Situação: ") + nomeOuCodigo(f.nomeSituacao, f.codSituacao));
     if (f.codCliente > 0)
-        m.igual(QStringLiteral("Cheque.COD_CLI"), QStringLiteral("CodCli"), Valor(qlonglong(f.codCliente)),
+        m.igual(k.cliente, QStringLiteral("CodCli"), Valor(qlonglong(f.codCliente)),
                 QStringLiteral(" Cliente: ") + nomeOuCodigo(f.nomeCliente, f.codCliente));
+    return m.c_;
+}
 
-    const QString where = m.where_.isEmpty() ? QString() : QStringLiteral(" WHERE") + m.where_.mid(4);
+Consulta montarConsulta(const FiltroCheque &f, QDate hoje)
+{
+    const Condicoes k = condicoes(f, colunasCheque(), hoje);
+    const QString where = k.clausula();
     // the id last: equal names and dates keep one order between searches
     const QString ordem = f.ordem == Ordem::Vencimento
         ? QStringLiteral(" ORDER BY Cheque.Vencimento DESC, Cheque.Nome, Cheque.ID")
@@ -176,8 +208,8 @@ Consulta montarConsulta(const FiltroCheque &f, QDate hoje)
                       "Sum(Cheque.ValorMulta) AS Multa, Sum(Cheque.ValorTaxa) AS Taxa, Sum(Cheque.ValorFinal) AS ValorFinal, "
                       "Sum(Cheque.ValorJuroDesconto) AS JuroDesconto, Sum(Cheque.ValorLiquidoDesconto) AS LiquidoDesconto")
         + OrigemTotais + where;
-    c.parametros = m.p_;
-    c.titulo = m.titulo_;
+    c.parametros = k.parametros;
+    c.titulo = QStringLiteral("Relação de Cheques") + k.fragmentos;
     return c;
 }
 
@@ -191,10 +223,10 @@ QStringList opcoesOrdem()
     return {QStringLiteral("Nome"), QStringLiteral("Vencimento")};
 }
 
-Totais totalizar(const Linhas &linhas)
+Totais totalizar(const Linhas &linhas, const QString &colunaId)
 {
     Totais t;
-    const int id = linhas.indice(QStringLiteral("ID"));
+    const int id = linhas.indice(colunaId);
     const int colunas[] = {
         linhas.indice(QStringLiteral("Valor")),       linhas.indice(QStringLiteral("ValorJuro")),
         linhas.indice(QStringLiteral("ValorMulta")),  linhas.indice(QStringLiteral("ValorTaxa")),
@@ -239,20 +271,20 @@ std::vector<ItemLista> listaClientes(BancoDados &bd)
     return lista(bd, QStringLiteral("SELECT COD_CLI, NOME FROM Cliente ORDER BY NOME, COD_CLI"), QStringLiteral("Todos"));
 }
 
-Escolhas lerEscolhas(const ArqIni &ini)
+Escolhas lerEscolhas(const ArqIni &ini, const QString &secao)
 {
     Escolhas e;
     constexpr qint64 maxInt = std::numeric_limits<int>::max();
-    e.situacao = int(codigoIni(ini, ChaveSituacao, maxInt));
-    e.origem = int(codigoIni(ini, ChaveOrigem, maxInt));
-    e.cliente = codigoIni(ini, ChaveCliente, std::numeric_limits<qint64>::max());
+    e.situacao = int(codigoIni(ini, secao, ChaveSituacao, maxInt));
+    e.origem = int(codigoIni(ini, secao, ChaveOrigem, maxInt));
+    e.cliente = codigoIni(ini, secao, ChaveCliente, std::numeric_limits<qint64>::max());
     return e;
 }
 
-void gravarEscolhas(ArqIni &ini, int situacao, int origem)
+void gravarEscolhas(ArqIni &ini, int situacao, int origem, const QString &secao)
 {
-    ini.escreverTexto(SecaoIni, ChaveSituacao, QString::number(situacao));
-    ini.escreverTexto(SecaoIni, ChaveOrigem, QString::number(origem));
+    ini.escreverTexto(secao, ChaveSituacao, QString::number(situacao));
+    ini.escreverTexto(secao, ChaveOrigem, QString::number(origem));
 }
 
 } // namespace keva::pesquisa

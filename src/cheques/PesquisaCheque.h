@@ -62,6 +62,26 @@ struct Consulta {
 
 // hoje: what an unreadable date counts as.
 Consulta montarConsulta(const FiltroCheque &f, QDate hoje);
+// The bill searches share the filters: which column of a table each one
+// compares. An empty column: the filter does not apply to that table.
+struct ColunasFiltro {
+    QString nome, cpf, cnpj, banco, agencia, conta, numero, valor, vencimento, emissao, cobranca, lancamento, alteracao,
+        origem, destino, observacao, situacao, cliente;
+    QString fragmentoNumero = QStringLiteral(" Cheque Nro ");
+};
+ColunasFiltro colunasCheque();
+// The conditions of the filled filters (" AND ..." each, every typed value
+// bound under a name of the code) and their title fragments, in the order
+// of the screen. The same filter gives the same parameter name and value on
+// any table, so the conditions of two tables can share one Parametros.
+struct Condicoes {
+    QString where;
+    Parametros parametros;
+    QString fragmentos;
+    // " WHERE ..." of the conditions, or nothing.
+    QString clausula() const;
+};
+Condicoes condicoes(const FiltroCheque &f, const ColunasFiltro &colunas, QDate hoje);
 Consulta montarConsulta(const FiltroCheque &f);
 
 // "Ordenar por": the captions, in the order of Ordem.
@@ -75,8 +95,8 @@ struct Totais {
     bool operator==(const Totais &) const = default;
 };
 // Over rows already read (the list held by the screen, of sql or any row
-// set with the same column names).
-Totais totalizar(const Linhas &linhas);
+// set with the same column names); colunaId is what "Registros" counts.
+Totais totalizar(const Linhas &linhas, const QString &colunaId = QStringLiteral("ID"));
 // From the database (sqlTotais), without reading the rows.
 Totais lerTotais(BancoDados &bd, const Consulta &c);
 
@@ -91,17 +111,20 @@ std::vector<ItemLista> listaSituacoes(BancoDados &bd);
 std::vector<ItemLista> listaOrigens(BancoDados &bd);
 std::vector<ItemLista> listaClientes(BancoDados &bd);
 
-// Remembered choices, ini section "Pesquisa": the situation and the origin
-// (written after each search) and the client (read only; default 0). A
-// value that is not a code reads as 0.
+// Remembered choices, ini section "Pesquisa" (the bill search keeps its
+// own, SecaoTitulos): the situation and the origin (written after each
+// search) and the client (read only; default 0). A value that is not a code
+// reads as 0.
 struct Escolhas {
     int situacao = 0;
     int origem = 0;
     qint64 cliente = 0;
 };
-Escolhas lerEscolhas(const ArqIni &ini);
+inline const QString SecaoCheques = QStringLiteral("Pesquisa");
+inline const QString SecaoTitulos = QStringLiteral("PesquisaTitulo");
+Escolhas lerEscolhas(const ArqIni &ini, const QString &secao = SecaoCheques);
 // Throws ErroArqIni when the file cannot be written.
-void gravarEscolhas(ArqIni &ini, int situacao, int origem);
+void gravarEscolhas(ArqIni &ini, int situacao, int origem, const QString &secao = SecaoCheques);
 
 } // namespace pesquisa
 } // namespace keva

@@ -4,7 +4,10 @@
 #include "cheques/ListaCheques.h"
 #include "cheques/TFrCadOrigem.h"
 #include "cheques/TFrCadSituacao.h"
+#include "cheques/TFrChequeAssistente.h"
+#include "cheques/TFrImagem.h"
 #include "cheques/TFrLeitor.h"
+#include "cheques/SerieCheques.h"
 #include "common/cadastro/EventosFoco.h"
 #include "common/cadastro/ModeloLinhas.h"
 #include "common/cadastro/TFrCadastroGeral.h"
@@ -469,6 +472,7 @@ void TFrCheque::ligarEventos()
     connect(BuCancelar, &QPushButton::clicked, this, &TFrCheque::BuCancelarClick);
     connect(BuFechar, &QPushButton::clicked, this, &TFrCheque::BuFecharClick);
     connect(BuSalvarLimite, &QPushButton::clicked, this, &TFrCheque::BuSalvarLimiteClick);
+    connect(BuImagens, &QPushButton::clicked, this, &TFrCheque::BuImagensClick);
     connect(GrCheques, &QTableView::doubleClicked, this, [this] { GrChequesDblClick(); });
 
     foco_ = new EventosFoco(this);
@@ -665,8 +669,7 @@ void TFrCheque::habilitarBotoes(bool ok, bool excluir)
 {
     BuOK->setEnabled(ok);
     BuExcluir->setEnabled(excluir);
-    // the picture screen joins later
-    BuImagens->setEnabled(false);
+    BuImagens->setEnabled(estado_ != Estado::Nenhum);
 }
 
 void TFrCheque::mostrarRegistro()
@@ -1521,13 +1524,16 @@ void TFrCheque::gravarNovo()
     atualizarTotaisELimite();
     origemLembrada_ = reg_.codOri.value_or(OrigemPadrao);
     oferecerCadastroCorrentista();
+    // the base of a series, as saved
+    const ChequeRecebido salvo = reg_;
     fecharCheque();
     habilitarBotoes(false, false);
     // its number, correntista and dates stay in view while the question is asked
     const bool mais = Confirma(QStringLiteral("Cadastrar mais cheques para o mesmo correntista"), QStringLiteral("Cheques"));
     limparCheque();
     if (mais) {
-        // the series assistant (Config.UsarAssis) joins here with its own screen
+        if (usarAssistente())
+            ChamarAssistente(salvo.banco, salvo.agencia, salvo.conta, salvo.numero);
         irParaNumero();
     } else if (Tag == 0) {
         irParaCodigo();
@@ -1535,6 +1541,100 @@ void TFrCheque::gravarNovo()
         irParaBanco();
     }
     AtualizaGrid();
+}
+
+bool TFrCheque::usarAssistente()
+{
+    try {
+        const Linhas cfg = DM().QrConfig();
+        const int i = cfg.indice(QStringLiteral("UsarAssis"));
+        return !cfg.vazia() && i >= 0 && cfg.valor(0, i).inteiro() == 1;
+    } catch (const ErroBanco &e) {
+        mostrarErro(e);
+        return false;
+    }
+}
+
+void TFrCheque::ChamarAssistente(const QString &banco, const QString &agencia, const QString &conta,
+                                 const QString &numero)
+{
+    std::optional<ChequeRecebido> base;
+    try {
+        base = lancamento::lerChequePorChave(DM().bd(), banco, agencia, conta, numero);
+    } catch (const ErroBanco &e) {
+        mostrarErro(e);
+        return;
+    }
+    if (!base)
+        return;
+    auto &fr = telas().tela<TFrChequeAssistente>();
+    fr.Numero = base->numero.toLongLong();
+    fr.Valor = base->valor.value_or(Money());
+    fr.Vencimento = base->vencimento;
+    fr.Tag = 0;
+    fr.vLimiteCliente = DM().UsarLimite ? saldoLimite_ : Money();
+    telas().mostrar(fr);
+    if (fr.Tag != 1 || fr.lista.size() <= 1)
+        return;
+    serie::ResultadoGravacao r;
+    try {
+        r = serie::gravar(DM().bd(), *base, fr.lista, lerConfigJuro(DM()), hoje(), DM().UsarLimite);
+    } catch (const ErroBanco &e) {
+        // nothing of the series was written
+        mostrarErro(e);
+        return;
+    }
+    fr.lista.clear();
+    if (r.excedeLimite)
+        MsgSimples(TFrChequeAssistente::textoLimite(r.saldoLimite));
+    atualizarTotaisELimite();
+}
+
+void TFrCheque::BuImagensClick()
+{
+    if (estado_ == Estado::Nenhum)
+        return;
+    if (estado_ == Estado::Novo) {
+        // a new cheque is posted first, so its pictures carry its id
+        try {
+            if (DM().CaixaFechado()) {
+                MsgCaixaFechado();
+                return;
+            }
+        } catch (const ErroBanco &e) {
+            mostrarErro(e);
+            return;
+        }
+        if (!lerCamposLigados())
+            return;
+        if (const auto emissao = dataDe(EdEmissao))
+            reg_.emissao = *emissao;
+        if (const auto vencimento = dataDe(EdVencimento))
+            reg_.vencimento = *vencimento;
+        reg_.nome = EdCorrentista->text().trimmed();
+        bool gravou = false;
+        try {
+            gravou = lancamento::gravarNovo(DM().bd(), reg_);
+        } catch (const ErroBanco &e) {
+            mostrarErro(e);
+            return;
+        }
+        if (!gravou) {
+            MsgSimples(QStringLiteral("Este cheque acabou de ser cadastrado por outra estação; ele será aberto para "
+                                      "alteração."));
+            EdChequeExit();
+            return;
+        }
+        limparCMC7();
+        estado_ = Estado::Editando;
+        lembrarAberto();
+        habilitarBotoes(DM().CHEA_USU, DM().CHED_USU);
+        atualizarTotaisELimite();
+    }
+    auto &fr = telas().tela<TFrImagem>();
+    fr.Tag = reg_.id;
+    fr.setWindowTitle(QStringLiteral("Imagens do Cheque  ") + reg_.numero);
+    telas().mostrar(fr);
 }
 
 void TFrCheque::oferecerCadastroCorrentista()

@@ -125,6 +125,10 @@ public:
     void AcLeitoraExecute();
     void GrChequesDblClick();
     void BuSalvarLimiteClick();
+    void BuImagensClick();
+    // The series assistant on the saved cheque with this key: creates the
+    // missing cheques of the series, all or nothing.
+    void ChamarAssistente(const QString &banco, const QString &agencia, const QString &conta, const QString &numero);
 
     // The panels.
     void AtualizaGrid();
@@ -174,6 +178,7 @@ private:
     void gravarNovo();
     void gravarAlteracao();
     void oferecerCadastroCorrentista();
+    bool usarAssistente();
     void atualizarTotaisELimite();
     void irPara(QWidget *campo);
     void irParaCodigo();

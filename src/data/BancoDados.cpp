@@ -36,6 +36,7 @@ QString frasePorCodigo(int codigo)
         return QStringLiteral("O banco de dados recusou a gravação: o registro repete uma chave ou depende de outro registro.");
     case SQLITE_TOOBIG: return QStringLiteral("O valor é grande demais para o banco de dados.");
     case SQLITE_NOMEM: return QStringLiteral("Falta memória para concluir a operação no banco de dados.");
+    case SQLITE_INTERRUPT: return QStringLiteral("A leitura do banco de dados foi interrompida.");
     default: return QStringLiteral("O banco de dados recusou a operação.");
     }
 }
@@ -253,6 +254,11 @@ std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QStr
     bd->executarDireto(QStringLiteral("PRAGMA cache_size = -16000"));
     bd->senha_ = senha;
     return bd;
+}
+
+void BancoDados::interromper()
+{
+    if (db_) sqlite3_interrupt(db_);
 }
 
 BancoDados::~BancoDados()

@@ -109,6 +109,10 @@ public:
     // Busy wait when another copy of the program holds the file.
     void definirEspera(int milissegundos);
 
+    // Makes the statement running on this connection stop with an error
+    // (code SQLITE_INTERRUPT); callable from any thread.
+    void interromper();
+
     // The number of the last upgrade step recorded in the file itself
     // (0: never recorded, as in files of older installations). Written
     // inside the step's own transaction, so a step and its number commit

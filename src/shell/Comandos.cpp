@@ -3,16 +3,24 @@
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
 #include "cheques/TFrConfLeitor.h"
+#include "cheques/TFrLimites.h"
+#include "cheques/TFrPesCheque.h"
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
 #include "maintenance/TFrBackup.h"
 #include "maintenance/TFrExportarImagens.h"
 #include "maintenance/TFrSincronizar.h"
+#include "operations/TFrDescontoCheque.h"
+#include "reports/TFrGrafico.h"
+#include "reports/TFrRelCheques.h"
 #include "reports/TFrRelClientes.h"
 #include "shell/TFrCadUsuarios.h"
 #include "shell/TFrConfig.h"
 #include "shell/TFrMenu.h"
+#include "titulos/TFrPesChequeTitulos.h"
+#include "titulos/TFrPesTitulo.h"
+#include "titulos/TFrTitulo.h"
 
 #include <QToolButton>
 
@@ -38,12 +46,57 @@ void ligarComandos(TFrMenu &menu)
         fr.Tag = 1;
         telas().mostrar(fr);
     };
+    menu.definirComando(QStringLiteral("AcPesChequesRecebidos"), [] {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = 0;
+        telas().mostrar(fr);
+    });
+    // "Descontar Cheques Selecionados" of the search
+    TFrPesCheque::AbrirDesconto = [](const QList<qint64> &ids, const QStringList &tituloLinhas) {
+        auto &fr = telas().tela<TFrDescontoCheque>();
+        fr.prepararDaPesquisa(ids, tituloLinhas);
+        telas().mostrar(fr);
+        return fr.Tag;
+    };
+    menu.definirComando(QStringLiteral("AcCadTitulos"), [] {
+        auto &fr = telas().tela<TFrTitulo>();
+        fr.QuemChamou = QStringLiteral("Menu");
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("AcPesTitulos"), [] { telas().mostrar<TFrPesTitulo>(); });
+    menu.definirComando(QStringLiteral("AcPesquisaChequesTitulos"), [] { telas().mostrar<TFrPesChequeTitulos>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
         telas().mostrar(fr);
     });
+    menu.definirComando(QStringLiteral("AcDefinirLimites"), [] { telas().mostrar<TFrLimites>(); });
+    // "Listar Cheques do Cliente" of the limit list: the search, already filtered
+    TFrLimites::ListarChequesCliente = [](qint64 codCli) {
+        auto &fr = telas().tela<TFrPesCheque>();
+        fr.v_cod_cli = codCli;
+        telas().mostrar(fr);
+    };
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
+    // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
+    menu.definirComando(QStringLiteral("RelCheques"), [] {
+        auto &fr = telas().tela<TFrRelCheques>();
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("AcRelChequesBanco"), [] {
+        auto &fr = telas().tela<TFrRelCheques>();
+        fr.Tag = 1;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("RelChequeDia"), [&menu] { TFrRelCheques::imprimirChequesDoDia(&menu); });
+    menu.definirComando(QStringLiteral("AcRelChequeSit"), [] { telas().mostrar<TFrRelChequeSit>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeCPF"), [] { telas().mostrar<TFrRelChequeCPF>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeOrigem"), [] { telas().mostrar<TFrRelChequeOrigem>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeCliente"), [] { telas().mostrar<TFrRelChequeCliente>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeClienteAberto"), [] { telas().mostrar<TFrRelChequeClienteAberto>(); });
+    menu.definirComando(QStringLiteral("AcGrafico"), [] { telas().mostrar<TFrGrafico>(); });
     menu.definirComando(QStringLiteral("AcDefenirSenha"), [&menu] {
         auto &fr = telas().tela<TFrCadUsuarios>();
         fr.Acoes = menu.acoes();

@@ -236,7 +236,7 @@ TEST_F(TelaCheque, TheSameKeyReopensTheSameCheque)
         EXPECT_EQ(tela->EdVencimento->text(), vencimento);
         EXPECT_TRUE(tela->BuOK->isEnabled());
         EXPECT_TRUE(tela->BuExcluir->isEnabled());
-        EXPECT_FALSE(tela->BuImagens->isEnabled());
+        EXPECT_TRUE(tela->BuImagens->isEnabled());
     }
     EXPECT_EQ(cheques(), 1);
 
@@ -1082,6 +1082,9 @@ TEST_F(TelaCheque, ReaderFillsTheKeyAndItsLineGoesOnlyIntoThatCheque)
     dm().ini().escreverTexto(u"Leitor"_s, u"Tipo"_s, u"NAO"_s);
     const QString banda = u"<23720458<0180000015>100012345674:"_s;
     aoExibir = [&](QDialog &t) {
+        // the series assistant offered after "Yes" is closed without a series
+        if (!qobject_cast<TFrLeitor *>(&t))
+            return int(QDialog::Rejected);
         auto &leitor = static_cast<TFrLeitor &>(t);
         leitor.FormShow();
         leitor.EdCMC7->setText(banda);
@@ -1093,6 +1096,7 @@ TEST_F(TelaCheque, ReaderFillsTheKeyAndItsLineGoesOnlyIntoThatCheque)
     tela->EdBancoEnter();
     tela->AcLeitoraExecute();
     EXPECT_EQ(exibidas, QStringList{u"TFrLeitor"_s});
+    exibidas.clear();
     EXPECT_EQ(tela->EdBanco->text(), u"237"_s);
     EXPECT_EQ(tela->EdNomeBanco->text(), u"Bradesco"_s);
     EXPECT_EQ(tela->EdAgencia->text(), u"2045"_s);
@@ -1206,6 +1210,9 @@ TEST_F(TelaCheque, SituationAndOriginRegistersHandTheirCodeToTheOpenCheque)
     EXPECT_EQ(tela->EdValor->text(), u"77,00"_s);
 
     aoExibir = [&](QDialog &t) {
+        // the series assistant offered after "Yes" is closed without a series
+        if (!qobject_cast<TFrCadOrigem *>(&t))
+            return int(QDialog::Rejected);
         bd().executar(u"INSERT INTO Origem (COD_ORI, DESC_ORI) VALUES (2, 'Loja Centro')"_s);
         static_cast<TFrCadOrigem &>(t).CodRetorno = u"2"_s;
         return int(QDialog::Accepted);

@@ -1,5 +1,6 @@
 #include "common/report/Output.h"
 
+#include "common/report/CaixaProgresso.h"
 #include "common/report/Desktop.h"
 #include "common/report/PreparedReport.h"
 #include "common/ui/Dialogos.h"
@@ -101,7 +102,7 @@ QPageLayout layoutOf(const PreparedReport &r)
 
 } // namespace
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error)
+bool writePdf(const PreparedReport &report, const QString &path, QString *error, const Progress &progress)
 {
     const QString title = titleOf(report);
     const QString author = report.report().options().pdfAuthor;
@@ -124,6 +125,12 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error)
             return false;
         }
         for (int i = 0; i < report.pageCount(); ++i) {
+            if (progress && i % 20 == 0 && !progress(i, report.pageCount())) {
+                painter.end();
+                if (error)
+                    error->clear();
+                return false;
+            }
             if (i > 0)
                 writer.newPage();
             painter.save();
@@ -216,11 +223,14 @@ bool savePdfAs(const PreparedReport &report, QWidget *parent)
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writePdf(report, path, &error);
-    QApplication::restoreOverrideCursor();
+    bool ok;
+    {
+        CaixaProgresso caixa(QStringLiteral("Gravando o PDF..."));
+        ok = writePdf(report, path, &error, caixa.progresso());
+    }
     if (!ok) {
-        MsgErro(error);
+        if (!error.isEmpty())
+            MsgErro(error);
         return false;
     }
     if (report.report().options().openPdfAfterSave)
@@ -234,11 +244,14 @@ QString sendByEmail(const PreparedReport &report)
     const QString name = opt.emailAttachmentName.isEmpty() ? report.report().documentName() : opt.emailAttachmentName;
     const QString path = nomeLivre(pastaDeSaida(QStringLiteral("Relatórios")), name, QStringLiteral(".pdf"));
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writePdf(report, path, &error);
-    QApplication::restoreOverrideCursor();
+    bool ok;
+    {
+        CaixaProgresso caixa(QStringLiteral("Gravando o PDF..."));
+        ok = writePdf(report, path, &error, caixa.progresso());
+    }
     if (!ok) {
-        MsgErro(error);
+        if (!error.isEmpty())
+            MsgErro(error);
         return {};
     }
     const QString subject = opt.emailSubject.isEmpty() ? report.report().documentName() : opt.emailSubject;

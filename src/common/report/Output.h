@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/report/Report.h"
+
 #include <QString>
 
 class QPrinter;
@@ -10,8 +12,10 @@ namespace keva::report {
 class PreparedReport;
 
 // Writes the report as a PDF (title and author from the report's output
-// options). The file is replaced only when the whole PDF was written.
-bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr);
+// options). The file is replaced only when the whole PDF was written;
+// progress counts pages (answering false stops, nothing written, no error).
+bool writePdf(const PreparedReport &report, const QString &path, QString *error = nullptr,
+              const Progress &progress = {});
 
 // Prints pages [fromPage, toPage] (1-based; 0, 0 = all) on a printer that
 // is already set up.

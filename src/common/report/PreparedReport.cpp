@@ -224,10 +224,25 @@ bool PreparedReport::checkFields(QString *error) const
     return false;
 }
 
-bool PreparedReport::run(QString *error)
+bool PreparedReport::advance(int rows)
+{
+    done_ += rows;
+    if (!progress_ || cancelled_ || done_ < nextReport_)
+        return !cancelled_;
+    nextReport_ = done_ + 500;
+    if (!progress_(done_, total_))
+        cancelled_ = true;
+    return !cancelled_;
+}
+
+bool PreparedReport::run(QString *error, const Progress &progress)
 {
     if (!checkFields(error))
         return false;
+    progress_ = progress;
+    cancelled_ = false;
+    done_ = nextReport_ = 0;
+    total_ = 2 * source_.rowCount();
     for (int f = 0; f < source_.fieldCount(); ++f) {
         const QString key = source_.fieldName(f).toCaseFolded();
         if (!fieldIndex_.contains(key))
@@ -250,9 +265,17 @@ bool PreparedReport::run(QString *error)
             const double h = n > 0 ? bandHeightAt(detail_, 0, 0, 0) : 0;
             std::fill(detailHeight_.begin(), detailHeight_.end(), h);
         } else {
-            for (int r = 0; r < n; ++r)
+            for (int r = 0; r < n; ++r) {
                 detailHeight_[std::size_t(r)] = bandHeightAt(detail_, r, r, r);
+                if (!advance(1))
+                    break;
+            }
         }
+    }
+    if (cancelled_ || !advance(n - done_)) {
+        if (error)
+            error->clear();
+        return false;
     }
 
     std::vector<Segment> segments;
@@ -272,6 +295,11 @@ bool PreparedReport::run(QString *error)
         } else {
             placeSegments(0, segments);
         }
+    }
+    if (cancelled_) {
+        if (error)
+            error->clear();
+        return false;
     }
     const Band &summary = report_.summary();
     if (summary.visible && (!summary.cells.empty() || summary.minHeightMm > 0))
@@ -353,6 +381,7 @@ void PreparedReport::place(const Band *band, Kind kind, int row, int first, int 
         if (page.firstRow < 0)
             page.firstRow = row;
         page.lastRow = row;
+        advance(1);
     }
     y_ += height;
 }
@@ -363,6 +392,8 @@ void PreparedReport::placeSegments(int level, const std::vector<Segment> &segs)
     const bool innermost = level + 1 >= int(report_.groups().size());
     const double fullBody = bottomLimit_ - bodyTop(1);
     for (const Segment &s : segs) {
+        if (cancelled_)
+            return;
         const bool atTop = y_ <= bodyTop(int(pages_.size()) - 1) + kEps;
         if (g.keepTogether && !atTop && y_ + s.height > bottomLimit_ + kEps && s.height <= fullBody + kEps)
             newPage();
@@ -408,7 +439,7 @@ const PreparedReport::Fonts &PreparedReport::fontOf(double pt, bool bold, bool i
         f.setBold(bold);
         f.setItalic(italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        slot = std::make_unique<Fonts>(Fonts{f, QFontMetricsF(f)});
+        slot = std::make_unique<Fonts>(Fonts{f, QFontMetricsF(f), {}});
     }
     return *slot;
 }
@@ -460,10 +491,22 @@ QString PreparedReport::cellText(const Cell &c, const Context &ctx) const
     return s;
 }
 
+double PreparedReport::Fonts::width(const QString &text) const
+{
+    const auto it = widths.constFind(text);
+    if (it != widths.cend())
+        return *it;
+    if (widths.size() > 100000)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+}
+
 double PreparedReport::textHeight(const QString &text, const Fonts &f, double width) const
 {
     const double line = f.metrics.lineSpacing();
-    if (!text.contains(u'\n') && f.metrics.horizontalAdvance(text) <= width)
+    if (!text.contains(u'\n') && f.width(text) <= width)
         return line;
     return line * double(std::max<qsizetype>(1, breakLines(text, f.font, width).size()));
 }

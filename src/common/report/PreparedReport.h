@@ -27,7 +27,9 @@ public:
 
     // Checks field names and lays out all pages; false and a message when
     // the description names a field the source lacks.
-    bool run(QString *error);
+    // The progress counts rows twice (measured, then placed); with it
+    // answering false, run stops and returns false with an empty message.
+    bool run(QString *error, const Progress &progress = {});
 
     int pageCount() const { return int(pages_.size()); }
     QSizeF pageSize() const { return pageSize_; }   // units
@@ -65,6 +67,10 @@ private:
     struct Fonts {
         QFont font;
         QFontMetricsF metrics;
+        // Widths of texts already measured: a long list repeats its
+        // situations, destinations and names, and shaping is the costly part.
+        mutable QHash<QString, double> widths;
+        double width(const QString &text) const;
     };
     struct CellBox { double x, width; };
 
@@ -92,6 +98,7 @@ private:
     void placeSegments(int level, const std::vector<Segment> &segs);
     double bodyTop(int pageIndex) const;
     bool checkFields(QString *error) const;
+    bool advance(int rows);
 
     const Report &report_;
     const DataSource &source_;
@@ -105,6 +112,9 @@ private:
     std::vector<double> detailHeight_;
     double titleHeight_ = 0, pageHeaderHeight_ = 0, pageFooterHeight_ = 0;
     double y_ = 0;
+    Progress progress_;
+    int done_ = 0, total_ = 0, nextReport_ = 0;
+    bool cancelled_ = false;
     mutable std::map<std::tuple<int, bool, bool>, std::unique_ptr<Fonts>> fonts_;
     mutable QHash<QString, int> fieldIndex_;
     mutable std::map<const Band *, double> constantHeight_;

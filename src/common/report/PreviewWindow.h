@@ -55,6 +55,7 @@ public:
     void goToPage(int page);
     void setZoomPercent(int percent);
     PagesView *pagesView() const { return view_; }
+    const std::shared_ptr<const PreparedReport> &report() const { return report_; }
     QAction *printAction() const { return acPrint_; }
     QAction *savePdfAction() const { return acSave_; }
     QAction *emailAction() const { return acEmail_; }

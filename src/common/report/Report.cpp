@@ -2,6 +2,7 @@
 #include "common/report/Report.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/report/CaixaProgresso.h"
 #include "common/report/Output.h"
 #include "common/report/PreparedReport.h"
 #include "common/report/PreviewWindow.h"
@@ -129,27 +130,37 @@ Group &Report::addGroup(Expr key)
     return g;
 }
 
-std::shared_ptr<PreparedReport> Report::prepare(const DataSource &source, QString *error) const
+std::shared_ptr<PreparedReport> Report::prepare(const DataSource &source, QString *error, const Progress &progress) const
 {
     auto prepared = std::make_shared<PreparedReport>(*this, source);
-    if (!prepared->run(error))
+    if (!prepared->run(error, progress))
         return nullptr;
     return prepared;
 }
 
-void Report::preview(const DataSource &source, QWidget *parent) const
+namespace {
+
+// Prepares with the progress box; an error is shown, a cancel is silent.
+std::shared_ptr<PreparedReport> prepareShowing(const Report &r, const DataSource &source, QWidget *parent)
 {
     QString error;
     std::shared_ptr<PreparedReport> prepared;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        prepared = prepare(source, &error);
-        QApplication::restoreOverrideCursor();
+        CaixaProgresso caixa(QStringLiteral("Preparando o relatório..."), parent);
+        prepared = r.prepare(source, &error, caixa.progresso());
     }
-    if (!prepared) {
+    if (!prepared && !error.isEmpty())
         MsgErro(error);
+    return prepared;
+}
+
+} // namespace
+
+void Report::preview(const DataSource &source, QWidget *parent) const
+{
+    const auto prepared = prepareShowing(*this, source, parent);
+    if (!prepared)
         return;
-    }
     PreviewWindow window(prepared, parent);
     window.showMaximized();
     window.exec();
@@ -157,12 +168,9 @@ void Report::preview(const DataSource &source, QWidget *parent) const
 
 bool Report::print(const DataSource &source, QWidget *parent) const
 {
-    QString error;
-    const auto prepared = prepare(source, &error);
-    if (!prepared) {
-        MsgErro(error);
+    const auto prepared = prepareShowing(*this, source, parent);
+    if (!prepared)
         return false;
-    }
     return printWithDialog(*prepared, parent);
 }
 

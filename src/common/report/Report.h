@@ -22,6 +22,10 @@ namespace keva::report {
 class Context;
 using Expr = std::function<QVariant(const Context &)>;
 
+// Told how far a long piece of work is (done of total); answering false
+// stops it (the user cancelled).
+using Progress = std::function<bool(int done, int total)>;
+
 enum class Align { Left, Center, Right };
 
 // One printed thing inside a band: a text, a field of the current row, a sum
@@ -205,10 +209,14 @@ public:
     const OutputOptions &options() const { return options_; }
 
     // Lays the rows out on pages; nothing and an error text when the
-    // description names a field the source does not have.
-    std::shared_ptr<PreparedReport> prepare(const DataSource &source, QString *error = nullptr) const;
+    // description names a field the source does not have (nothing and an
+    // empty text when progress answered false).
+    std::shared_ptr<PreparedReport> prepare(const DataSource &source, QString *error = nullptr,
+                                            const Progress &progress = {}) const;
 
     // Outputs. Errors are shown to the user and reported by the result.
+    // Long reports show a progress box while they are laid out, and the
+    // window keeps answering meanwhile.
     void preview(const DataSource &source, QWidget *parent = nullptr) const;
     bool print(const DataSource &source, QWidget *parent = nullptr) const;
     bool savePdf(const DataSource &source, const QString &path, QString *error = nullptr) const;

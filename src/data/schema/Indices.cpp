@@ -81,6 +81,13 @@ const std::vector<Indice> &indices()
         // bills: a client's bills by due date, due dates
         {"IX_Titulo_Cliente", "TITULO", {"COD_CLI", "Vencimento"}},
         {"IX_Titulo_Vencimento", "TITULO", {"Vencimento"}},
+        // returned bills of a payer known by CPF or CNPJ
+        {"IX_Titulo_CPF", "TITULO", {"CPF"}},
+        {"IX_Titulo_CNPJ", "TITULO", {"CNPJ"}},
+        // a bill by its number, across clients (leaving the number, saving a
+        // new bill, the series skipping numbers in use); last, so that it wins
+        // over the client's index when a statement filters on both
+        {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
     };
     return lista;
 }
