@@ -163,3 +163,24 @@ TEST_F(BancoTeste, RepeatedStatementsHoldNoLockAndFollowTheCatalogue)
     bd->executar(inserir, {{"I", 5}, {"N", "n5"}});
     EXPECT_EQ(bd->escalar("SELECT Extra FROM T WHERE ID = :I", {{"I", 5}}).texto(), "x");
 }
+
+// A SELECT * kept from before a column was added lists the new column too,
+// with rows or without.
+TEST(BancoDadosPreparados, AKeptSelectAllFollowsAnAddedColumn)
+{
+    QTemporaryDir dir;
+    auto bd = keva::BancoDados::abrir(dir.filePath("p.db"), QStringLiteral("segredo"), true);
+    bd->executar(QStringLiteral("CREATE TABLE T (A INTEGER, B TEXT(10))"));
+    bd->executar(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    const QString todos = QStringLiteral("SELECT * FROM T");
+    const QString nenhum = QStringLiteral("SELECT * FROM T WHERE A = 5");
+    EXPECT_EQ(bd->consultar(todos).colunas(), 2);
+    EXPECT_EQ(bd->consultar(nenhum).colunas(), 2);
+    bd->executar(QStringLiteral("ALTER TABLE T ADD C INTEGER DEFAULT 7"));
+    bd->executar(QStringLiteral("INSERT INTO T (A) VALUES (2)"));
+    const keva::Linhas l = bd->consultar(todos);
+    ASSERT_EQ(l.colunas(), 3);
+    EXPECT_EQ(l.nomes().last(), QStringLiteral("C"));
+    EXPECT_EQ(l.valor(1, "C").inteiro(), 7);
+    EXPECT_EQ(bd->consultar(nenhum).nomes(), (QStringList{"A", "B", "C"}));
+}
