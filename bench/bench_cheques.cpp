@@ -24,12 +24,14 @@
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
+#include "maintenance/Intercambio.h"
 #include "reports/RelatorioCheques.h"
 #include "shell/TFrMenu.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -556,9 +558,94 @@ private:
     QString pasta_, arquivo_;
 };
 
+// Cheques moved between installations: 100,000 cheques of 5,000 clients
+// exported to a file, imported into an empty installation, and imported
+// again (every cheque found and ignored).
+void medirIntercambio(std::vector<Linha> &saida)
+{
+    constexpr int Cheques = 100000, Clientes = 5000;
+    QTemporaryDir dir, vazia;
+    auto instalar = [](const QString &pasta) {
+        schema::criarBancoNovo(QDir(pasta).filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+        TDM dm(pasta);
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        if (schema::AtualizarBd(dm.bd(), dm.ini(), false).interrompido) throw std::runtime_error("upgrade stopped");
+    };
+    instalar(dir.path());
+    instalar(vazia.path());
+    {
+        Motor m(dir.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+        m.executar("BEGIN IMMEDIATE");
+        Comando cli(m, "INSERT INTO Cliente (COD_CLI, nome, cidade, telefone, CPF_CLI) VALUES (?1, ?2, 'São Paulo', '(11) 5555-0000', "
+                       "'123.456.789-09')");
+        for (int c = 1; c <= Clientes; ++c) {
+            cli.inteiro(1, c).texto(2, QStringLiteral("Cliente de medição %1").arg(c));
+            cli.executar();
+        }
+        Comando sit(m, "INSERT INTO SitCheque (COD_SIT, DESC_SIT) VALUES (?1, ?2)");
+        for (int c = 50; c < 53; ++c) {
+            sit.inteiro(1, c).texto(2, QStringLiteral("Situação %1").arg(c));
+            sit.executar();
+        }
+        Comando ch(m, "INSERT INTO Cheque (COD_CLI, Banco, Agencia, Conta, Cheque, Nome, Emissao, Vencimento, Valor, cod_sit, COD_ORI, "
+                      "CPF, Observacao, percJuro, ValorFinal, DT_CADASTRO, DT_ALTERACAO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1, "
+                      "'123.456.789-09', 'Observação do cheque', 25000, ?9, ?7, ?8)");
+        const char *bancos[] = {"001", "237", "341", "104"};
+        for (int i = 0; i < Cheques; ++i) {
+            const QDate d = QDate(2025, 1, 1).addDays(i % 700);
+            ch.inteiro(1, 1 + i % Clientes)
+                .texto(2, QByteArray(bancos[i % 4]))
+                .texto(3, QString::number(1000 + i % 97))
+                .texto(4, QStringLiteral("%1-%2").arg(10000 + i / 50).arg(i % 9))
+                .texto(5, QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))
+                .texto(6, QStringLiteral("CORRENTISTA %1").arg(i % 7919))
+                .texto(7, texto(d))
+                .texto(8, texto(d.addDays(30)))
+                .inteiro(9, 1000000 + qint64(i) * 37)
+                .inteiro(10, i % 10 ? 1 : 50 + i % 3);
+            ch.executar();
+        }
+        m.executar("COMMIT");
+    }
+    const QString arquivo = dir.filePath(QStringLiteral("Cheques_medicao.xml"));
+    {
+        TDM dm(dir.path());
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        saida.push_back({QStringLiteral("Exportar 100.000 cheques (lista e arquivo)"), 0, mediana([&] {
+            const auto p = intercambio::pesquisar(dm.bd(), QStringLiteral("Medição"), {}, keva::hoje());
+            if (p.quantidade() != Cheques) throw std::runtime_error("export: wrong count");
+            intercambio::gravarArquivo(p, arquivo);
+        }, 3), std::nullopt});
+    }
+    if (qEnvironmentVariableIsSet("KEVA_BENCH_DETALHE"))
+        std::fprintf(stderr, "arquivo de exportação: %lld bytes\n", QFileInfo(arquivo).size());
+    // each import into a fresh copy of the empty installation (the copy not timed)
+    std::vector<double> novos, ignorados;
+    for (int v = 0; v < 3; ++v) {
+        QTemporaryDir destino;
+        for (const char *f : {"Cheques.her", "ArqIni.ini"})
+            if (!QFile::copy(vazia.filePath(QLatin1String(f)), destino.filePath(QLatin1String(f)))) throw std::runtime_error("copy");
+        TDM dm(destino.path());
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        for (auto *tempos : {&novos, &ignorados}) {
+            QElapsedTimer t;
+            t.start();
+            const auto p = intercambio::lerArquivo(arquivo);
+            const auto r = intercambio::importar(dm.bd(), p, QStringLiteral("Medição"));
+            tempos->push_back(double(t.nsecsElapsed()) / 1e6);
+            if (r.novos + r.ignorados != Cheques) throw std::runtime_error("import: wrong count");
+        }
+    }
+    std::sort(novos.begin(), novos.end());
+    std::sort(ignorados.begin(), ignorados.end());
+    saida.push_back({QStringLiteral("Importar 100.000 cheques (instalação vazia)"), 0, novos[1], std::nullopt});
+    saida.push_back({QStringLiteral("Importar o mesmo arquivo de novo (ignorados)"), 0, ignorados[1], std::nullopt});
+}
+
 // The timings that do not depend on an installation's size.
 void medirFixos(std::vector<Linha> &saida)
 {
+    medirIntercambio(saida);
     saida.push_back({QStringLiteral("Atualização completa de um banco novo"), 0, mediana([] {
         QTemporaryDir dir;
         schema::criarBancoNovo(dir.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());

@@ -5,6 +5,8 @@
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
+#include "maintenance/Copias.h"
+#include "maintenance/Intercambio.h"
 #include "shell/Comandos.h"
 #include "shell/TFrLogin.h"
 #include "shell/TFrMenu.h"
@@ -88,6 +90,110 @@ int atualizarBanco(const QString &pasta)
     return status;
 }
 
+// The data module of a run without a screen: its warnings go to stderr.
+// False (told) when the installation cannot be used.
+bool iniciarSemTela(TDM &dm)
+{
+    definirDM(&dm);
+    try {
+        return dm.DataModuleCreate();
+    } catch (const ErroBanco &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+        return false;
+    }
+}
+
+void escreverErro(const QString &texto) { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
+
+TDM::Interface interfaceSemTela() { return {[](const QString &texto, const QString &) { escreverErro(texto); }, {}}; }
+
+// For scheduled jobs: a backup into DIR, no question asked.
+int backupSemTela(const QString &pasta, const QString &destino)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const QString arquivo = manutencao::fazerBackup(dm, destino, QDate::currentDate());
+            std::printf("Backup do dados realizado com sucesso: %s\n", qPrintable(QDir::toNativeSeparators(arquivo)));
+            status = 0;
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
+int restaurarSemTela(const QString &pasta, const QString &arquivo)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const auto r = manutencao::restaurarBackup(dm, QFileInfo(arquivo).absoluteFilePath(), QDateTime::currentDateTime(),
+                                                       ganchosDoModulo(dm, escreverErro));
+            std::printf("Cópia de segurança do banco anterior: %s\n", qPrintable(QDir::toNativeSeparators(r.copiaSeguranca)));
+            if (!r.atualizacao.interrompido) {
+                std::printf("Restauração realizada com sucesso\n");
+                status = 0;
+            } else {
+                status = 2;
+            }
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
+// Every cheque into FILE, named by ini [Exportar] Local.
+int exportarSemTela(const QString &pasta, const QString &arquivo)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const QString local = dm.ini().lerTexto(QStringLiteral("Exportar"), QStringLiteral("Local"));
+            const auto p = intercambio::pesquisar(dm.bd(), local, {}, QDate::currentDate());
+            intercambio::gravarArquivo(p, arquivo);
+            std::printf("%d cheques exportados em: %s\n", p.quantidade(), qPrintable(QDir::toNativeSeparators(arquivo)));
+            status = 0;
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
+int importarSemTela(const QString &pasta, const QString &arquivo)
+{
+    TDM dm(pasta, interfaceSemTela());
+    int status = 1;
+    if (iniciarSemTela(dm)) {
+        try {
+            const auto p = intercambio::lerArquivo(arquivo);
+            if (p.quantidade() == 0) {
+                escreverErro(QStringLiteral("Não tem Cheques para ser importados"));
+            } else {
+                const auto r = intercambio::importar(dm.bd(), p, p.valor(0, QStringLiteral("NomeLocal")).texto());
+                std::printf("%s\n", qPrintable(intercambio::textoResumo(r).replace(u'\r', u'\n')));
+                status = 0;
+            }
+        } catch (const std::exception &e) {
+            const auto *b = dynamic_cast<const ErroBanco *>(&e);
+            escreverErro(b ? b->mensagem() : QString::fromUtf8(e.what()));
+        }
+    }
+    definirDM(nullptr);
+    return status;
+}
+
 QString arquivoBanco(const QString &pasta) { return QDir(pasta).absoluteFilePath(QStringLiteral("Cheques.her")); }
 
 // Inspection with this program's text rules; the file is opened read-only.
@@ -126,6 +232,19 @@ void prepararOpcoes(QCommandLineParser &args)
     args.addOption({QStringLiteral("sql"),
                     QStringLiteral("Mostra o resultado de uma consulta (SELECT) ao banco de dados, sem alterá-lo, e termina."),
                     QStringLiteral("consulta")});
+    args.addOption({QStringLiteral("backup"),
+                    QStringLiteral("Grava um backup do banco de dados na pasta indicada e termina (sem perguntas)."),
+                    QStringLiteral("pasta")});
+    args.addOption({QStringLiteral("restore"),
+                    QStringLiteral("Restaura o banco de dados a partir do arquivo de backup indicado, guardando uma cópia do atual, "
+                                   "atualiza sua estrutura e termina (sem perguntas)."),
+                    QStringLiteral("arquivo")});
+    args.addOption({QStringLiteral("export"),
+                    QStringLiteral("Exporta todos os cheques para o arquivo indicado (para outra instalação) e termina."),
+                    QStringLiteral("arquivo")});
+    args.addOption({QStringLiteral("import"),
+                    QStringLiteral("Importa os cheques do arquivo indicado, exportado por outra instalação (tudo ou nada), e termina."),
+                    QStringLiteral("arquivo")});
     args.addOption({QStringLiteral("verificar-integridade"),
                     QStringLiteral("Verifica a integridade do banco de dados com as regras de texto do sistema, sem alterá-lo, e termina.")});
 }
@@ -146,7 +265,10 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-') continue;
         const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
-        if (a == "create-database" || a == "update-database" || a == "sql" || a.startsWith("sql=") || a == "verificar-integridade") {
+        const QByteArray nome = a.left(a.indexOf('='));
+        static const QByteArrayList semTela{"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore",
+                                             "export", "import"};
+        if (semTela.contains(a) || semTela.contains(nome)) {
             QCoreApplication app(argc, argv);
             identificar();
             QCommandLineParser args;
@@ -157,6 +279,10 @@ int main(int argc, char **argv)
             if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
             if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
             if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
+            if (args.isSet(QStringLiteral("backup"))) return backupSemTela(pasta, args.value(QStringLiteral("backup")));
+            if (args.isSet(QStringLiteral("restore"))) return restaurarSemTela(pasta, args.value(QStringLiteral("restore")));
+            if (args.isSet(QStringLiteral("export"))) return exportarSemTela(pasta, args.value(QStringLiteral("export")));
+            if (args.isSet(QStringLiteral("import"))) return importarSemTela(pasta, args.value(QStringLiteral("import")));
             std::fprintf(stderr, "Opção inválida: %s\n", argv[i]);
             return 1;
         }

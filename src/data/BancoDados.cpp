@@ -4,7 +4,9 @@
 #include "data/Dialeto.h"
 #include "data/FuncoesSql.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlcipher/sqlite3.h>
 
@@ -176,6 +178,46 @@ struct EstruturaPendente {
     sql::ComandoEstrutura cmd;
 };
 
+// The translation of each statement text, and its prepared statement while
+// it is not in use (reset, bindings cleared, so it holds no lock). Bounded:
+// emptied when full. Statements belong to one handle: dropped before the
+// connection is reopened or closed.
+struct BancoDados::Preparados {
+    static constexpr int Limite = 64;
+    QHash<QString, sql::Traduzido> traducoes;
+    QHash<QString, sqlite3_stmt *> livres;
+
+    ~Preparados() { descartar(); }
+    void descartar()
+    {
+        for (sqlite3_stmt *st : std::as_const(livres)) sqlite3_finalize(st);
+        livres.clear();
+    }
+    const sql::Traduzido &traduzir(const QString &texto)
+    {
+        auto it = traducoes.constFind(texto);
+        if (it != traducoes.constEnd()) return *it;
+        if (traducoes.size() >= Limite) traducoes.clear();
+        return *traducoes.insert(texto, sql::traduzir(texto));
+    }
+    // A prepared statement of this text, taken out of the cache (a nested
+    // use of the same text prepares its own).
+    sqlite3_stmt *tomar(const QString &sqlMotor) { return livres.take(sqlMotor); }
+    void devolver(const QString &sqlMotor, sqlite3_stmt *st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (livres.contains(sqlMotor)) {
+            sqlite3_finalize(st);
+            return;
+        }
+        if (livres.size() >= Limite) descartar();
+        livres.insert(sqlMotor, st);
+    }
+};
+
+BancoDados::BancoDados() : preparados_(std::make_unique<Preparados>()) {}
+
 std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QString &senha, bool criar)
 {
     if (!criar && !QFileInfo::exists(arquivo))
@@ -221,6 +263,7 @@ void BancoDados::interromper()
 
 BancoDados::~BancoDados()
 {
+    preparados_.reset();
     if (db_) sqlite3_close_v2(db_);
     senha_.fill(u'\0');
 }
@@ -255,23 +298,43 @@ void BancoDados::executarDireto(const QString &sqlMotor)
 int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Linhas *saida)
 {
     if (precisaReabrir_ && profundidade_ == 0) reabrir();
-    sql::Traduzido t;
+    const sql::Traduzido *traduzido = nullptr;
     try {
-        t = sql::traduzir(texto);
+        traduzido = &preparados_->traduzir(texto);
     } catch (const std::runtime_error &e) {
         throw ErroBanco(QString::fromUtf8(e.what()));
     }
-    const QByteArray b = t.sql.toUtf8();
-    Comando c;
-    const char *resto = nullptr;
-    if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, &resto) != SQLITE_OK) falhar();
-    if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
-    if (resto && QByteArray(resto).trimmed().size() > 0)
-        throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
-    // Every placeholder the engine sees must be one of ours: any other
-    // would read as null.
-    if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
-        throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
+    // a copy: a nested statement (from an SQL function) may empty the cache
+    const sql::Traduzido t = *traduzido;
+    // Back to the cache when done, reset, whatever happens.
+    struct Emprestado {
+        Preparados &cache;
+        const QString &sql;
+        sqlite3_stmt *st = nullptr;
+        bool devolver = false;
+        sqlite3 *db;
+        ~Emprestado()
+        {
+            if (!st) return;
+            // a statement of a handle since replaced is not kept
+            if (devolver && sqlite3_db_handle(st) == db) cache.devolver(sql, st);
+            else sqlite3_finalize(st);
+        }
+    } c{*preparados_, t.sql, nullptr, false, db_};
+    c.st = preparados_->tomar(t.sql);
+    if (!c.st) {
+        const QByteArray b = t.sql.toUtf8();
+        const char *resto = nullptr;
+        if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, &resto) != SQLITE_OK) falhar();
+        if (!c.st) throw ErroBanco(QStringLiteral("Comando vazio"));
+        if (resto && QByteArray(resto).trimmed().size() > 0)
+            throw ErroBanco(QStringLiteral("Apenas um comando por vez: %1").arg(QString::fromUtf8(resto).trimmed()));
+        // Every placeholder the engine sees must be one of ours: any other
+        // would read as null.
+        if (sqlite3_bind_parameter_count(c.st) != t.nomes.size())
+            throw ErroBanco(QStringLiteral("Parâmetro sem valor no comando (use :Nome): %1").arg(texto.trimmed()));
+    }
+    c.devolver = true;
     QHash<QString, int> contagem;
     for (int i = 0; i < t.nomes.size(); ++i) {
         const QString chave = t.nomes[i].toLower();
@@ -340,6 +403,71 @@ qint64 BancoDados::ultimoIdInserido() const { return sqlite3_last_insert_rowid(d
 int BancoDados::versaoEsquema() { return int(escalar(QStringLiteral("PRAGMA user_version")).inteiro()); }
 
 void BancoDados::gravarVersaoEsquema(int versao) { executarDireto(QStringLiteral("PRAGMA user_version = %1").arg(versao)); }
+
+void BancoDados::copiarPara(const QString &destino, const QString &senha)
+{
+    if (precisaReabrir_ && profundidade_ == 0) reabrir();
+    sqlite3 *dst = nullptr;
+    const QByteArray caminho = destino.toUtf8();
+    auto desistir = [&](int rc, const QString &motor) {
+        if (dst) sqlite3_close_v2(dst);
+        QFile::remove(destino);
+        QFile::remove(destino + QStringLiteral("-journal"));
+        throw ErroBanco(QStringLiteral("A cópia do banco de dados não foi feita: %1\nDetalhe: %2").arg(frasePorCodigo(rc), motor), rc, ErroBanco::Natureza::Outra,
+                        motor);
+    };
+    if (sqlite3_open_v2(caminho.constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+        desistir(SQLITE_CANTOPEN, dst ? textoMotor(dst) : QString());
+    {
+        // The destination gets the same key before its first page is written:
+        // never a plain copy.
+        QByteArray chave = senha.toUtf8();
+        const int rc = sqlite3_key(dst, chave.constData(), chave.size());
+        chave.fill('\0');
+        if (rc != SQLITE_OK) desistir(rc, textoMotor(dst));
+    }
+    sqlite3_busy_timeout(dst, 5000);
+    sqlite3_backup *b = sqlite3_backup_init(dst, "main", db_, "main");
+    if (!b) desistir(sqlite3_extended_errcode(dst), textoMotor(dst));
+    int rc = SQLITE_OK;
+    // All pages in one step: one read transaction on the source. A writer
+    // holding the file makes the step busy (after this connection's wait).
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        sqlite3_sleep(200);
+    }
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const int codigo = sqlite3_extended_errcode(dst) != SQLITE_OK ? sqlite3_extended_errcode(dst) : rc;
+        desistir(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? rc : codigo, textoMotor(dst));
+    }
+    sqlite3_close_v2(dst);
+    dst = nullptr;
+    try {
+        auto prova = abrir(destino, senha);
+        if (prova->verificar() != QStringList{QStringLiteral("ok")})
+            throw ErroBanco(QStringLiteral("A cópia do banco de dados não confere com o original."), SQLITE_CORRUPT);
+    } catch (const ErroBanco &e) {
+        QFile::remove(destino);
+        throw;
+    }
+}
+
+void BancoDados::compactar()
+{
+    if (profundidade_ > 0) throw ErroBanco(QStringLiteral("Compactação do banco de dados dentro de uma transação"));
+    if (precisaReabrir_) reabrir();
+    executarDireto(QStringLiteral("VACUUM"));
+}
+
+QStringList BancoDados::verificar()
+{
+    const Linhas l = consultar(QStringLiteral("PRAGMA quick_check"));
+    QStringList r;
+    for (int i = 0; i < l.quantidade(); ++i) r << l.valor(i, 0).texto();
+    return r;
+}
 
 bool BancoDados::existeTabela(const QString &tabela)
 {
@@ -503,6 +631,7 @@ void BancoDados::reabrir()
     // This connection keeps its parsed schema after a catalogue edit; a new
     // connection reads the new one. The old handle closes with `novo`.
     auto novo = abrir(arquivo_, senha_);
+    preparados_->descartar();
     std::swap(db_, novo->db_);
     precisaReabrir_ = false;
 }

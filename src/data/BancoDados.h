@@ -71,6 +71,8 @@ public:
     const Valor &valor(int linha, int coluna) const;
     const Valor &valor(int linha, const QString &coluna) const; // throws ErroBanco when absent
     const std::vector<Valor> &linha(int i) const { return linhas_[size_t(i)]; }
+    // Hands the rows over (a large result kept elsewhere without a copy).
+    std::vector<std::vector<Valor>> soltarLinhas() { return std::move(linhas_); }
 
 private:
     friend class BancoDados;
@@ -118,9 +120,21 @@ public:
     int versaoEsquema();
     void gravarVersaoEsquema(int versao);
 
+    // Copies the whole database through the engine into `destino` (a new or
+    // empty file), keyed with `senha`: the copy is read in one read
+    // transaction, so it is consistent while other connections write (their
+    // commits wait until it ends), and it is encrypted like the original.
+    // The copy is proved to open with the key. A failed copy is removed.
+    void copiarPara(const QString &destino, const QString &senha);
+    // Rewrites the file without its free pages (VACUUM); the key stays.
+    // Fails with ocupado() while another connection reads or writes.
+    void compactar();
+    // "ok", or the problems the engine finds (PRAGMA quick_check).
+    QStringList verificar();
+
 private:
     friend class Transacao;
-    BancoDados() = default;
+    BancoDados();
     void executarDireto(const QString &sqlMotor);
     int executarTraduzido(const QString &sql, const Parametros &p, Linhas *saida);
     void executarEstrutura(const struct EstruturaPendente &e);
@@ -128,6 +142,10 @@ private:
     void reabrir();
     [[noreturn]] void falhar(const QString &contexto = {}) const;
 
+    // Statements run again and again (an import's per-record lookups and
+    // inserts) are translated and prepared once.
+    struct Preparados;
+    std::unique_ptr<Preparados> preparados_;
     sqlite3 *db_ = nullptr;
     QString arquivo_;
     int profundidade_ = 0;

@@ -8,10 +8,13 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
-#include "operations/TFrDeposito.h"
+#include "maintenance/TFrBackup.h"
+#include "maintenance/TFrExportarImagens.h"
+#include "maintenance/TFrSincronizar.h"
 #include "operations/TFrDescontoCheque.h"
-#include "operations/TFrPesJuro.h"
+#include "operations/TFrDeposito.h"
 #include "operations/TFrOperacoes.h"
+#include "operations/TFrPesJuro.h"
 #include "operations/TFrPesqOperacoes.h"
 #include "cheques/PesquisaTela.h"
 #include "reports/TFrGrafico.h"
@@ -23,6 +26,8 @@
 #include "titulos/TFrPesChequeTitulos.h"
 #include "titulos/TFrPesTitulo.h"
 #include "titulos/TFrTitulo.h"
+
+#include <QToolButton>
 
 namespace keva {
 
@@ -114,6 +119,12 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar<TFrConfig>();
         menu.ConfiguracaoDepois();
     });
+    menu.definirComando(QStringLiteral("AcBackup"), [] { telas().mostrar<TFrBackup>(); });
+    menu.definirComando(QStringLiteral("AcRestore"), [] { telas().mostrar<TFrRestaurarBackup>(); });
+    menu.definirComando(QStringLiteral("AcSincronizar"), [] { telas().mostrar<TFrSincronizar>(); });
+    menu.definirComando(QStringLiteral("AcExportarImagens"), [] { telas().mostrar<TFrExportarImagens>(); });
+    menu.botaoRecuperarBase()->setEnabled(true);
+    QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }
 
 } // namespace keva

@@ -1,23 +1,12 @@
 #include "titulos/SerieTitulos.h"
 
+#include "cheques/SerieCheques.h"
 #include "common/values/Rotinas.h"
 #include "data/TDM.h"
 
 #include <limits>
 
 namespace keva::titulos {
-
-QDate proximoVencimentoMensal(QDate atual, QDate base)
-{
-    QDate d = SomarMeses(1, atual);
-    if (!d.isValid() || !base.isValid())
-        return d;
-    const int diasDoMes = UltimoDiaMes(d);
-    // a day cut short by an earlier month (31 -> 28/02) comes back when it can
-    if (d.day() < base.day() && d.day() < diasDoMes && diasDoMes >= base.day())
-        d = QDate(d.year(), d.month(), base.day());
-    return d;
-}
 
 std::vector<Parcela> gerarParcelas(qint64 numeroBase, Money valor, QDate vencimentoBase, int parcelas, bool mensal,
                                    int dias)
@@ -28,7 +17,7 @@ std::vector<Parcela> gerarParcelas(qint64 numeroBase, Money valor, QDate vencime
     QDate atual = vencimentoBase;
     for (int ordem = 2; ordem <= parcelas; ++ordem) {
         lista.push_back(Parcela{ordem, numeroBase + (ordem - 2), valor, atual});
-        atual = mensal ? proximoVencimentoMensal(atual, vencimentoBase) : atual.addDays(dias);
+        atual = mensal ? serie::proximoMensal(atual, vencimentoBase.day()) : atual.addDays(dias);
     }
     return lista;
 }

@@ -14,15 +14,10 @@ struct Parcela {
     QDate vencimento;
 };
 
-// The next monthly due date of a series based on `base`: one month after
-// `atual` (a day past the month's end falls on its last day), then back to
-// the base date's day when the month has it. A series from 31/01 gives
-// 28/02 (29/02 in a leap year), 31/03, 30/04, 31/05.
-QDate proximoVencimentoMensal(QDate atual, QDate base);
-
 // Installments 2 ... parcelas: consecutive numbers from numeroBase, the same
 // value, installment 2 due on vencimentoBase and each following one a month
-// later (mensal) or `dias` days later. Nothing for parcelas below 2.
+// later (mensal, the cheque series' rule: serie::proximoMensal) or `dias`
+// days later. Nothing for parcelas below 2.
 std::vector<Parcela> gerarParcelas(qint64 numeroBase, Money valor, QDate vencimentoBase, int parcelas, bool mensal,
                                    int dias);
 

@@ -132,3 +132,55 @@ TEST_F(BancoTeste, ALikePatternReadOnceServesOnlyItsOwnStatement)
     for (const auto &[padrao, esperado] : {std::pair{"a%", 3}, {"%é", 1}, {"%", 5}, {"x%", 0}})
         EXPECT_EQ(bd->escalar("SELECT count(*) FROM P WHERE txt Like :P", {{"P", QString::fromUtf8(padrao)}}).inteiro(), esperado) << padrao;
 }
+
+// A statement run again reuses its preparation: it must hold no lock between
+// uses, stay usable after a failure, and follow the catalogue when a
+// structure statement changed it.
+TEST_F(BancoTeste, RepeatedStatementsHoldNoLockAndFollowTheCatalogue)
+{
+    bd->executar("CREATE TABLE T (ID INTEGER PRIMARY KEY, Nome TEXT(20) NOT NULL)");
+    const QString inserir = "INSERT INTO T (ID, Nome) VALUES (:I, :N)";
+    const QString ler = "SELECT Nome FROM T WHERE ID = :I";
+    for (int i = 1; i <= 3; ++i) bd->executar(inserir, {{"I", i}, {"N", QString("n%1").arg(i)}});
+    EXPECT_THROW(bd->executar(inserir, {{"I", 1}, {"N", "repetido"}}), ErroBanco);
+    EXPECT_THROW(bd->executar(inserir, {{"I", 9}, {"N", Valor()}}), ErroBanco);
+    bd->executar(inserir, {{"I", 4}, {"N", "n4"}});
+    EXPECT_EQ(bd->escalar(ler, {{"I", 4}}).texto(), "n4");
+    EXPECT_EQ(bd->escalar(ler, {{"I", 2}}).texto(), "n2");
+
+    // another connection may take the file at once: nothing left open
+    auto outra = BancoDados::abrir(arquivo, Senha);
+    outra->definirEspera(0);
+    {
+        Transacao t(*outra);
+        outra->executar("UPDATE T SET Nome = 'outra' WHERE ID = 2");
+        t.confirmar();
+    }
+    EXPECT_EQ(bd->escalar(ler, {{"I", 2}}).texto(), "outra");
+
+    bd->executar("ALTER TABLE T ADD COLUMN Extra TEXT(10) DEFAULT 'x'");
+    EXPECT_EQ(bd->consultar("SELECT * FROM T WHERE ID = :I", {{"I", 1}}).colunas(), 3);
+    bd->executar(inserir, {{"I", 5}, {"N", "n5"}});
+    EXPECT_EQ(bd->escalar("SELECT Extra FROM T WHERE ID = :I", {{"I", 5}}).texto(), "x");
+}
+
+// A SELECT * kept from before a column was added lists the new column too,
+// with rows or without.
+TEST(BancoDadosPreparados, AKeptSelectAllFollowsAnAddedColumn)
+{
+    QTemporaryDir dir;
+    auto bd = keva::BancoDados::abrir(dir.filePath("p.db"), QStringLiteral("segredo"), true);
+    bd->executar(QStringLiteral("CREATE TABLE T (A INTEGER, B TEXT(10))"));
+    bd->executar(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    const QString todos = QStringLiteral("SELECT * FROM T");
+    const QString nenhum = QStringLiteral("SELECT * FROM T WHERE A = 5");
+    EXPECT_EQ(bd->consultar(todos).colunas(), 2);
+    EXPECT_EQ(bd->consultar(nenhum).colunas(), 2);
+    bd->executar(QStringLiteral("ALTER TABLE T ADD C INTEGER DEFAULT 7"));
+    bd->executar(QStringLiteral("INSERT INTO T (A) VALUES (2)"));
+    const keva::Linhas l = bd->consultar(todos);
+    ASSERT_EQ(l.colunas(), 3);
+    EXPECT_EQ(l.nomes().last(), QStringLiteral("C"));
+    EXPECT_EQ(l.valor(1, "C").inteiro(), 7);
+    EXPECT_EQ(bd->consultar(nenhum).nomes(), (QStringList{"A", "B", "C"}));
+}

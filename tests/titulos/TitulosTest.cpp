@@ -5,6 +5,7 @@
 #include "common/values/DataHora.h"
 #include "titulos/LancamentoTitulo.h"
 #include "titulos/SerieTitulos.h"
+#include "cheques/SerieCheques.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ TEST(SerieTitulo, MonthlyFromThe31stFallsOnEachMonthsLastDayAndComesBack)
         }
     }
     // a base on the 30th stays on the 30th after February
-    EXPECT_EQ(proximoVencimentoMensal(QDate(2023, 2, 28), QDate(2023, 1, 30)), QDate(2023, 3, 30));
+    EXPECT_EQ(serie::proximoMensal(QDate(2023, 2, 28), 30), QDate(2023, 3, 30));
 }
 
 TEST(SerieTitulo, CountsIntervalsAndTheFirstNumber)
