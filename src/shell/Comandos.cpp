@@ -13,6 +13,10 @@
 #include "maintenance/TFrSincronizar.h"
 #include "operations/TFrDescontoCheque.h"
 #include "operations/TFrDeposito.h"
+#include "operations/TFrOperacoes.h"
+#include "operations/TFrPesJuro.h"
+#include "operations/TFrPesqOperacoes.h"
+#include "cheques/PesquisaTela.h"
 #include "reports/TFrGrafico.h"
 #include "reports/TFrRelCheques.h"
 #include "reports/TFrRelClientes.h"
@@ -80,6 +84,13 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
     };
     menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
+    menu.definirComando(QStringLiteral("AcListaOperacoes"), [] { telas().mostrar<TFrOperacoes>(); });
+    menu.definirComando(QStringLiteral("AcPesOperacoes"), [] { telas().mostrar<TFrPesqOperacoes>(); });
+    // the interest search acts only while charges are in use (Config read now: it may have changed)
+    menu.definirComando(QStringLiteral("AcPesJuro"), [] {
+        if (telapesquisa::lerUsoConfig().cobranca)
+            telas().mostrar<TFrPesJuro>();
+    });
     menu.definirComando(QStringLiteral("RelClientes"), [] { telas().mostrar<TFrRelClientes>(); });
     // the cheque reports: by due date (tag 0) or bank (tag 1) share a screen
     menu.definirComando(QStringLiteral("RelCheques"), [] {
