@@ -175,6 +175,22 @@ void rotulo(QGridLayout *grade, int linha, int coluna, const QString &texto, QWi
     grade->addWidget(r, linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void linhaOrigemDestino(QWidget *pai, QGridLayout *grade, int linha, QComboBox *&origem, QLineEdit *&destino,
+                        QLineEdit *&observacao)
+{
+    origem = novaLista(pai, "CbOrigem");
+    destino = novoEdit(pai, "EdDestino");
+    destino->setMaxLength(200);
+    observacao = novoEdit(pai, "EdObservacao");
+    observacao->setMaxLength(250);
+    rotulo(grade, linha, 0, QStringLiteral("Orig&em"), origem);
+    grade->addWidget(origem, linha, 1);
+    rotulo(grade, linha, 2, QStringLiteral("Destino"), destino);
+    grade->addWidget(destino, linha, 3);
+    rotulo(grade, linha, 4, QStringLiteral("Observação"), observacao);
+    grade->addWidget(observacao, linha, 5, 1, 3);
+}
+
 QWidget *periodo(QWidget *pai, QLineEdit *&de, const char *nomeDe, QLineEdit *&ate, const char *nomeAte)
 {
     auto *w = new QWidget(pai);

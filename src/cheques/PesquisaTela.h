@@ -94,6 +94,9 @@ QTableView *novaGrade(QWidget *pai, const char *nome);
 void rotulo(QGridLayout *grade, int linha, int coluna, const QString &texto, QWidget *campo);
 // "entre" [de] "e" [ate] in one row.
 QWidget *periodo(QWidget *pai, QLineEdit *&de, const char *nomeDe, QLineEdit *&ate, const char *nomeAte);
+// The filter row every search has: "Origem", "Destino" and "Observação".
+void linhaOrigemDestino(QWidget *pai, QGridLayout *grade, int linha, QComboBox *&origem, QLineEdit *&destino,
+                        QLineEdit *&observacao);
 // Chooses the entry with that code, else the first ("Todas", "Todos").
 void escolher(QComboBox *lista, qint64 codigo);
 // Fills the situation, origin and client filters (each headed by its "all"

@@ -120,17 +120,7 @@ void TFrPesJuro::montarTela()
     rotulo(g, 2, 4, QStringLiteral("Próxima Cobrança entre"), EdCobrancaIni);
     g->addWidget(pCobr, 2, 5, 1, 3);
 
-    CbOrigem = novaLista(gb, "CbOrigem");
-    EdDestino = novoEdit(gb, "EdDestino");
-    EdDestino->setMaxLength(200);
-    EdObservacao = novoEdit(gb, "EdObservacao");
-    EdObservacao->setMaxLength(250);
-    rotulo(g, 3, 0, QStringLiteral("Orig&em"), CbOrigem);
-    g->addWidget(CbOrigem, 3, 1);
-    rotulo(g, 3, 2, QStringLiteral("Destino"), EdDestino);
-    g->addWidget(EdDestino, 3, 3);
-    rotulo(g, 3, 4, QStringLiteral("Observação"), EdObservacao);
-    g->addWidget(EdObservacao, 3, 5, 1, 3);
+    linhaOrigemDestino(gb, g, 3, CbOrigem, EdDestino, EdObservacao);
 
     CbSituacao = novaLista(gb, "CbSituacao");
     CbCliente = novaLista(gb, "CbCliente");

@@ -137,17 +137,7 @@ void TFrPesChequeTitulos::montarTela()
     rotulo(g, 3, 2, QStringLiteral("Altera&dos entre"), EdAlteradosIni);
     g->addWidget(pAlt, 3, 3);
 
-    CbOrigem = novaLista(gbFiltros, "CbOrigem");
-    EdDestino = novoEdit(gbFiltros, "EdDestino");
-    EdDestino->setMaxLength(200);
-    EdObservacao = novoEdit(gbFiltros, "EdObservacao");
-    EdObservacao->setMaxLength(250);
-    rotulo(g, 4, 0, QStringLiteral("Orig&em"), CbOrigem);
-    g->addWidget(CbOrigem, 4, 1);
-    rotulo(g, 4, 2, QStringLiteral("Destino"), EdDestino);
-    g->addWidget(EdDestino, 4, 3);
-    rotulo(g, 4, 4, QStringLiteral("Observação"), EdObservacao);
-    g->addWidget(EdObservacao, 4, 5, 1, 3);
+    linhaOrigemDestino(gbFiltros, g, 4, CbOrigem, EdDestino, EdObservacao);
 
     CbSituacao = novaLista(gbFiltros, "CbSituacao");
     CbCliente = novaLista(gbFiltros, "CbCliente");

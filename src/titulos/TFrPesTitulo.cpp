@@ -110,17 +110,7 @@ void TFrPesTitulo::montarTela()
     rotulo(g, 2, 4, QStringLiteral("Próxima Cobrança entre"), EdCobrancaIni);
     g->addWidget(pCobr, 2, 5, 1, 3);
 
-    CbOrigem = novaLista(gbFiltros, "CbOrigem");
-    EdDestino = novoEdit(gbFiltros, "EdDestino");
-    EdDestino->setMaxLength(200);
-    EdObservacao = novoEdit(gbFiltros, "EdObservacao");
-    EdObservacao->setMaxLength(250);
-    rotulo(g, 3, 0, QStringLiteral("Orig&em"), CbOrigem);
-    g->addWidget(CbOrigem, 3, 1);
-    rotulo(g, 3, 2, QStringLiteral("Destino"), EdDestino);
-    g->addWidget(EdDestino, 3, 3);
-    rotulo(g, 3, 4, QStringLiteral("Observação"), EdObservacao);
-    g->addWidget(EdObservacao, 3, 5, 1, 3);
+    linhaOrigemDestino(gbFiltros, g, 3, CbOrigem, EdDestino, EdObservacao);
 
     CbSituacao = novaLista(gbFiltros, "CbSituacao");
     CbCliente = novaLista(gbFiltros, "CbCliente");
