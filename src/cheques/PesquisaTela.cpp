@@ -175,6 +175,21 @@ void rotulo(QGridLayout *grade, int linha, int coluna, const QString &texto, QWi
     grade->addWidget(r, linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void linhaTitular(QWidget *pai, QGridLayout *grade, int tamanhoNome, QLineEdit *&titular, QLineEdit *&cpf,
+                  QLineEdit *&cnpj)
+{
+    titular = novoEdit(pai, "EdTitular");
+    titular->setMaxLength(tamanhoNome);
+    cpf = novoEdit(pai, "EdCPF", MascaraCPF, 130);
+    cnpj = novoEdit(pai, "EdCNPJ", MascaraCNPJ, 160);
+    rotulo(grade, 0, 0, QStringLiteral("&Titular"), titular);
+    grade->addWidget(titular, 0, 1, 1, 3);
+    rotulo(grade, 0, 4, QStringLiteral("C&PF"), cpf);
+    grade->addWidget(cpf, 0, 5);
+    rotulo(grade, 0, 6, QStringLiteral("CNP&J"), cnpj);
+    grade->addWidget(cnpj, 0, 7);
+}
+
 void linhaOrigemDestino(QWidget *pai, QGridLayout *grade, int linha, QComboBox *&origem, QLineEdit *&destino,
                         QLineEdit *&observacao)
 {

@@ -94,6 +94,10 @@ QTableView *novaGrade(QWidget *pai, const char *nome);
 void rotulo(QGridLayout *grade, int linha, int coluna, const QString &texto, QWidget *campo);
 // "entre" [de] "e" [ate] in one row.
 QWidget *periodo(QWidget *pai, QLineEdit *&de, const char *nomeDe, QLineEdit *&ate, const char *nomeAte);
+// The first filter row of every search: "Titular" (up to tamanhoNome
+// characters, the size of the table's Nome), "CPF" and "CNPJ".
+void linhaTitular(QWidget *pai, QGridLayout *grade, int tamanhoNome, QLineEdit *&titular, QLineEdit *&cpf,
+                  QLineEdit *&cnpj);
 // The filter row every search has: "Origem", "Destino" and "Observação".
 void linhaOrigemDestino(QWidget *pai, QGridLayout *grade, int linha, QComboBox *&origem, QLineEdit *&destino,
                         QLineEdit *&observacao);

@@ -74,16 +74,7 @@ void TFrPesJuro::montarTela()
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
 
-    EdTitular = novoEdit(gb, "EdTitular");
-    EdTitular->setMaxLength(250);
-    EdCPF = novoEdit(gb, "EdCPF", MascaraCPF, 130);
-    EdCNPJ = novoEdit(gb, "EdCNPJ", MascaraCNPJ, 160);
-    rotulo(g, 0, 0, QStringLiteral("&Titular"), EdTitular);
-    g->addWidget(EdTitular, 0, 1, 1, 3);
-    rotulo(g, 0, 4, QStringLiteral("C&PF"), EdCPF);
-    g->addWidget(EdCPF, 0, 5);
-    rotulo(g, 0, 6, QStringLiteral("CNP&J"), EdCNPJ);
-    g->addWidget(EdCNPJ, 0, 7);
+    linhaTitular(gb, g, 250, EdTitular, EdCPF, EdCNPJ);
 
     auto *linhaConta = new QWidget(gb);
     auto *lc = new QHBoxLayout(linhaConta);

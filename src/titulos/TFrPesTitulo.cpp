@@ -80,16 +80,7 @@ void TFrPesTitulo::montarTela()
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
 
-    EdTitular = novoEdit(gbFiltros, "EdTitular");
-    EdTitular->setMaxLength(200);
-    EdCPF = novoEdit(gbFiltros, "EdCPF", MascaraCPF, 130);
-    EdCNPJ = novoEdit(gbFiltros, "EdCNPJ", MascaraCNPJ, 160);
-    rotulo(g, 0, 0, QStringLiteral("&Titular"), EdTitular);
-    g->addWidget(EdTitular, 0, 1, 1, 3);
-    rotulo(g, 0, 4, QStringLiteral("C&PF"), EdCPF);
-    g->addWidget(EdCPF, 0, 5);
-    rotulo(g, 0, 6, QStringLiteral("CNP&J"), EdCNPJ);
-    g->addWidget(EdCNPJ, 0, 7);
+    linhaTitular(gbFiltros, g, 200, EdTitular, EdCPF, EdCNPJ);
 
     EdDocumento = novoEdit(gbFiltros, "EdDocumento", {}, 80);
     EdDocumento->setMaxLength(6);
