@@ -78,9 +78,9 @@ void gerar(const QString &pasta)
     for (int i = 0; i < Transacoes; ++i) {
         const bool credito = rng() % 4 == 0;
         const QDate d = QDate(2025, 3, 1).addDays(i * 30 / Transacoes);
-        ofx += QStringLiteral("<STMTTRN>\r\n<TRNTYPE>%1\r\n<DTPOSTED>%2120000[-3:BRT]\r\n<TRNAMT>%3%4.%5\r\n"
+        ofx += QStringLiteral("<STMTTRN>\r\n<TRNTYPE>%1\r\n<DTPOSTED>%2[-3:BRT]\r\n<TRNAMT>%3%4.%5\r\n"
                               "<FITID>%6\r\n<CHECKNUM>%7\r\n<MEMO>%8 %9\r\n</STMTTRN>\r\n")
-                   .arg(credito ? QStringLiteral("CREDIT") : QStringLiteral("DEBIT"), d.toString(QStringLiteral("yyyyMMdd")),
+                   .arg(credito ? QStringLiteral("CREDIT") : QStringLiteral("DEBIT"), d.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("120000"),
                         credito ? QString() : QStringLiteral("-"), QString::number(1 + rng() % 20000),
                         QString::number(rng() % 100).rightJustified(2, u'0'), QString::number(900000 + i),
                         QString::number(100000 + i), credito ? QStringLiteral("PIX RECEBIDO") : QStringLiteral("PAGTO BOLETO"),

@@ -183,7 +183,7 @@ TEST_F(ImportacaoOFX, TudoOuNada)
     EXPECT_EQ(numConta(2), u"");
 }
 
-// The duplicate test is a seek on the cash register and the date.
+// The duplicate test is one seek on the cash register, date, document and description.
 TEST_F(ImportacaoOFX, TesteDeRepeticaoUsaIndice)
 {
     for (const auto &[entrada, saida] : {std::pair{true, false}, std::pair{false, true}}) {
@@ -196,7 +196,7 @@ TEST_F(ImportacaoOFX, TesteDeRepeticaoUsaIndice)
         QStringList passos;
         for (int i = 0; i < plano.quantidade(); ++i)
             passos << plano.valor(i, QStringLiteral("detail")).texto();
-        EXPECT_TRUE(passos.join(u'|').contains(u"USING INDEX IX_MovContas_CaixaData (COD_CAIXA=? AND DTACONTA=?)"))
+        EXPECT_TRUE(passos.join(u'|').contains(u"USING INDEX IX_MovContas_CaixaDataDocHist (COD_CAIXA=? AND DTACONTA=? AND NRODOCUMENTO=? AND HISTORICO=?)"))
             << passos.join(u'|').toStdString();
     }
 }
