@@ -1,5 +1,7 @@
 #include "ofx/ImportacaoOFX.h"
 
+#include <QHash>
+
 namespace keva::ofx {
 
 namespace {
@@ -9,6 +11,15 @@ struct Cancelada {};
 // Sizes of the list's columns: what is compared and written.
 constexpr int TamanhoHistorico = 250;
 constexpr int TamanhoDocumento = 200;
+
+// What the duplicate test compares, as the database compares it (texts
+// without regard to case, in one Unicode form).
+QString chave(const LinhaExtrato &l, const QString &historico, const QString &documento)
+{
+    auto texto = [](const QString &t) { return t.normalized(QString::NormalizationForm_C).toCaseFolded(); };
+    return texto(historico) + QChar(0) + texto(documento) + QChar(0) + l.Data.toString(Qt::ISODate) + QChar(0)
+        + QString::number(l.Receita.raw()) + QChar(0) + QString::number(l.Despesa.raw());
+}
 
 } // namespace
 
@@ -82,6 +93,14 @@ ResultadoImportacao importar(BancoDados &bd, int codCaixa, const QString &conta,
                 bd.executar(QStringLiteral("UPDATE MOV_CAIXA SET NUM_CONTA = :Conta WHERE COD_CAIXA = :Caixa"),
                             {{QStringLiteral("Conta"), contaLimpa}, {QStringLiteral("Caixa"), codCaixa}});
         }
+        // Lines of this statement alike to an earlier one of it: a statement
+        // lists each transaction once, so two equal fees of a day are two
+        // movements. A line is a repeat only while the movements that were
+        // there before this import outnumber its equals met so far.
+        struct Iguais {
+            int vistas = 0, gravadas = 0;
+        };
+        QHash<QString, Iguais> iguais;
         int feitas = 0;
         for (const LinhaExtrato &l : linhas) {
             const QString historico = l.Historico.trimmed();
@@ -100,7 +119,12 @@ ResultadoImportacao importar(BancoDados &bd, int codCaixa, const QString &conta,
                     p.set(QStringLiteral("Valore"), l.Receita);
                 if (saida)
                     p.set(QStringLiteral("Valors"), l.Despesa);
-                repetida = bd.escalar(sqlRepetida(entrada, saida), p).inteiro() > 0;
+                Iguais &g = iguais[chave(l, historico, documento)];
+                const qint64 antes = bd.escalar(sqlRepetida(entrada, saida), p).inteiro() - g.gravadas;
+                repetida = antes > g.vistas;
+                ++g.vistas;
+                if (!repetida)
+                    ++g.gravadas;
             }
             if (repetida) {
                 ++r.repetidas;

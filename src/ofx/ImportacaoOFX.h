@@ -42,7 +42,8 @@ struct ResultadoImportacao {
 };
 
 // Writes the rows as movements of the cash register codCaixa, skipping
-// those already imported, and teaches the cash register the statement's
+// those already imported (equal lines of one statement are each written
+// once: two equal fees of a day stay two), and teaches the cash register the statement's
 // account (NUM_CONTA). All in one transaction: when progresso (called after
 // each row with the number done) answers false, or anything fails, nothing
 // at all is written. codUsu: the user's code, null when nobody is logged in.

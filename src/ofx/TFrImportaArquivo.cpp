@@ -2,6 +2,7 @@
 
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
+#include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
@@ -181,6 +182,7 @@ TFrImportaArquivo::TFrImportaArquivo(QWidget *parent) : QDialog(parent)
     connect(BuImportar, &QPushButton::clicked, this, [this] { BuImportarClick(); });
     connect(BuCancelar, &QPushButton::clicked, this, [this] { BuCancelarClick(); });
     connect(BuFechar, &QPushButton::clicked, this, [this] { reject(); });
+    NavegacaoTeclado::instalar(this);
 }
 
 TFrImportaArquivo::~TFrImportaArquivo() = default;

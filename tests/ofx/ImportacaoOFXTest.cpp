@@ -126,6 +126,22 @@ TEST_F(ImportacaoOFX, TesteDeRepeticao)
     }
 }
 
+// Equal lines of one statement are distinct transactions (two equal fees of a
+// day): each is written once, and a later statement repeating the period adds
+// only what is new.
+TEST_F(ImportacaoOFX, LinhasIguaisNoMesmoExtrato)
+{
+    conta = QStringLiteral("1");
+    const auto tarifa = linha("Tarifa Pix", "0", "-2,50");
+    const auto r1 = importar(2, {tarifa, linha("Outra", "0", "-2,50"), tarifa});
+    EXPECT_EQ(r1.gravadas, 3);
+    const auto r2 = importar(2, {tarifa, linha("TARIFA PIX", "0", "-2,50"), tarifa});
+    EXPECT_EQ(r2.gravadas, 1);
+    EXPECT_EQ(r2.repetidas, 2);
+    EXPECT_EQ(importar(2, {tarifa, tarifa, tarifa}).gravadas, 0);
+    EXPECT_EQ(movimentos(), 4);
+}
+
 // A zero amount is an expense without amounts and is never taken for a repeat.
 TEST_F(ImportacaoOFX, ValorZero)
 {
