@@ -1,5 +1,6 @@
 #include "ofx/TFrImportaArquivo.h"
 
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -65,22 +66,6 @@ private:
 
 namespace {
 
-QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *somenteLeitura(QWidget *pai, const char *nome)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setReadOnly(true);
-    return e;
-}
-
 QLabel *total(QWidget *pai, const char *nome)
 {
     auto *l = new QLabel(pai);
@@ -110,10 +95,10 @@ TFrImportaArquivo::TFrImportaArquivo(QWidget *parent) : QDialog(parent)
     resize(860, 560);
     modelo_ = new ModeloExtrato(linhas_, this);
 
-    EdArquivo = somenteLeitura(this, "EdArquivo");
-    BuLocalizarArquivo = botao(this, "BuLocalizarArquivo", QStringLiteral("Localizar Arquivo"));
-    EdBanco = somenteLeitura(this, "EdBanco");
-    EdConta = somenteLeitura(this, "EdConta");
+    EdArquivo = novoCampo(this, "EdArquivo", true);
+    BuLocalizarArquivo = novoBotao(this, "BuLocalizarArquivo", QStringLiteral("Localizar Arquivo"));
+    EdBanco = novoCampo(this, "EdBanco", true);
+    EdConta = novoCampo(this, "EdConta", true);
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
     CbCaixa->setMinimumWidth(260);
@@ -135,9 +120,9 @@ TFrImportaArquivo::TFrImportaArquivo(QWidget *parent) : QDialog(parent)
     PbProgresso = new QProgressBar(this);
     PbProgresso->setObjectName(QStringLiteral("PbProgresso"));
     PbProgresso->setFormat(QStringLiteral("%p%"));
-    BuCancelar = botao(this, "BuCancelar", QStringLiteral("Cancelar"));
-    BuImportar = botao(this, "BuImportar", QStringLiteral("Importar Lançamento"));
-    BuFechar = botao(this, "BuFechar", QStringLiteral("Fechar"));
+    BuCancelar = novoBotao(this, "BuCancelar", QStringLiteral("Cancelar"));
+    BuImportar = novoBotao(this, "BuImportar", QStringLiteral("Importar Lançamento"));
+    BuFechar = novoBotao(this, "BuFechar", QStringLiteral("Fechar"));
 
     auto *linhaArquivo = new QHBoxLayout;
     linhaArquivo->addWidget(EdArquivo, 1);
