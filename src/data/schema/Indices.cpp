@@ -74,6 +74,10 @@ const std::vector<Indice> &indices()
         {"IX_LogCheque_Operacao", "LogCheque", {"COD_OPERACAO"}},
         {"IX_LogCheque_DataDeposito", "LogCheque", {"DataDeposito"}},
         {"IX_MovConta_Operacao", "MOVCONTA", {"COD_OPERACAO"}},
+        // ledger movements of one cash register or one account, by date (the
+        // refusal to delete a cash register or an account that has movements)
+        {"IX_MovContas_Caixa", "MOVCONTAS", {"COD_CAIXA", "DTACONTA"}},
+        {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA"}},
         // rows that refer to a cheque, checked when a cheque is deleted
         {"IX_BorderoDet_Cheque", "BorderoDet", {"ID_CHEQUE"}},
         {"IX_RemessaDet_Cheque", "REMESSA_DET", {"ID_CHEQUE"}},
