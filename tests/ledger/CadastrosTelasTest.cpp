@@ -90,6 +90,7 @@ TEST_P(CicloCadastro, NewRowIsCheckedSavedAndReturned)
         EXPECT_TRUE(nomeGravado(novo).isEmpty()) << "nothing stored";
 
         nome->setText(u"Filial Norte"_s);
+        fotografar(fr, QString::fromUtf8(r.nome));
         fr.BuOKClick();
         EXPECT_FALSE(fr.isVisible());
     });

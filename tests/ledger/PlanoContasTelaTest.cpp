@@ -1,6 +1,7 @@
 // The chart of accounts: the next child mask on the installed chart, how the
 // list draws its accounts, and the account dialog opened from the list.
 #include "Telas.h"
+#include "../report/VisualizacaoPdf.h"
 
 #include "ledger/PlanoContas.h"
 #include "ledger/TFrCadPlanoConta.h"
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace keva;
 using namespace Qt::StringLiterals;
@@ -170,6 +172,22 @@ TEST_F(PlanoContas, TitleClicksToggleTheOrderAndShowResetsIt)
         fr.BuVisualizarClick();
         fr.reject();
     });
+}
+
+TEST_F(PlanoContas, PrintedListWithItsTitleColumnsAndFooter)
+{
+    QTemporaryDir dir;
+    const QString pasta = qEnvironmentVariable("KEVA_TELAS");
+    const QString arquivo = (pasta.isEmpty() ? dir.path() : pasta) + u"/PlanoDeContas.pdf"_s;
+    TFrCadPlanoConta fr;
+    QString texto;
+    abrir(fr, [&] {
+        texto = pdf::textoDaVisualizacao(arquivo, [&] { fr.BuVisualizarClick(); }).simplified();
+        fr.reject();
+    });
+    for (const char *t : {"Plano de Contas", "Código", "Máscara", "Conta", "3.1.02.15", "ACI", "Página 1 de"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_LT(texto.indexOf(u"CUSTOS E DESPESAS"_s), texto.indexOf(u"RECEITAS"_s)) << "in the list's order";
 }
 
 } // namespace
