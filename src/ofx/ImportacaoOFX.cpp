@@ -1,5 +1,7 @@
 #include "ofx/ImportacaoOFX.h"
 
+#include "ledger/Caixas.h"
+
 #include <QHash>
 
 namespace keva::ofx {
@@ -57,9 +59,7 @@ int caixaDaConta(BancoDados &bd, const QString &conta)
 {
     if (conta.trimmed().isEmpty())
         return 0;
-    const Valor v = bd.escalar(QStringLiteral("SELECT TOP 1 COD_CAIXA FROM MOV_CAIXA WHERE NUM_CONTA = :Conta ORDER BY COD_CAIXA"),
-                               {{QStringLiteral("Conta"), conta}});
-    return v.ehNulo() ? 0 : int(v.inteiro());
+    return caixas::caixaDaConta(bd, conta).value_or(0);
 }
 
 QString sqlRepetida(bool comEntrada, bool comSaida)
@@ -90,8 +90,7 @@ ResultadoImportacao importar(BancoDados &bd, int codCaixa, const QString &conta,
             const Valor atual = bd.escalar(QStringLiteral("SELECT NUM_CONTA FROM MOV_CAIXA WHERE COD_CAIXA = :Caixa"),
                                            {{QStringLiteral("Caixa"), codCaixa}});
             if (atual.texto().trimmed() != contaLimpa)
-                bd.executar(QStringLiteral("UPDATE MOV_CAIXA SET NUM_CONTA = :Conta WHERE COD_CAIXA = :Caixa"),
-                            {{QStringLiteral("Conta"), contaLimpa}, {QStringLiteral("Caixa"), codCaixa}});
+                caixas::definirNumConta(bd, codCaixa, contaLimpa);
         }
         // Lines of this statement alike to an earlier one of it: a statement
         // lists each transaction once, so two equal fees of a day are two

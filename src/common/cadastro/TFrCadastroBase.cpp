@@ -52,6 +52,14 @@ QPushButton *TFrCadastroBase::criarBotao(const QString &texto, const QString &no
     return b;
 }
 
+QLineEdit *TFrCadastroBase::criarCampo(const QString &nome, int largura)
+{
+    auto *ed = new QLineEdit(this);
+    ed->setObjectName(nome);
+    ed->setMaxLength(largura);
+    return ed;
+}
+
 QLineEdit *TFrCadastroBase::criarCampoCodigo(const QString &nome, bool numerico)
 {
     codigo_ = new QLineEdit(this);

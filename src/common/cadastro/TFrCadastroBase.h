@@ -84,6 +84,8 @@ protected:
     // The lookup's table and columns, for screens that learn them late.
     void definirPesquisa(const QString &tabela, const QString &chave, const QString &nome, const QString &quem);
     QPushButton *criarBotao(const QString &texto, const QString &nome);
+    // A text field of the row, at most largura characters.
+    QLineEdit *criarCampo(const QString &nome, int largura);
     // Lays out the fields, then the buttons in that order (right-aligned),
     // then an optional grid; fixes the tab order code → fields → buttons.
     void montar(QLayout *campos, const QList<QPushButton *> &botoes, QWidget *grade = nullptr);
