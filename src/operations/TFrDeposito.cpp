@@ -3,11 +3,11 @@
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/Dialogos.h"
-#include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
+#include "operations/GradeLote.h"
 #include "operations/ModeloTabela.h"
 #include "operations/TFrRemessaCustodia.h"
 
@@ -16,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +26,6 @@
 
 namespace keva {
 
-using deposito::LinhaDeposito;
 using deposito::Lista;
 
 namespace {
@@ -51,51 +49,6 @@ QLineEdit *campoData(QWidget *pai, const char *nome)
     e->setInputMask(MascaraData);
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return e;
-}
-
-QVariant celula(const LinhaDeposito &l, int coluna)
-{
-    switch (coluna) {
-    case 0: return l.vencimento.isValid() ? QVariant(l.vencimento) : QVariant();
-    case 1: return QVariant::fromValue(l.valor);
-    case 2: return l.cheque;
-    case 3: return l.banco;
-    case 4: return l.agencia;
-    case 5: return l.conta;
-    case 6: return l.nomeCorrentista;
-    case 7: return l.descSit;
-    case 8: return l.emissao.isValid() ? QVariant(l.emissao) : QVariant();
-    case 9: return l.destino;
-    }
-    return {};
-}
-
-const QStringList Titulos{QStringLiteral("Vencimento"), QStringLiteral("Valor"),    QStringLiteral("Cheque"),
-                          QStringLiteral("Banco"),      QStringLiteral("Agência"),  QStringLiteral("Conta"),
-                          QStringLiteral("Correntista"), QStringLiteral("Situação"), QStringLiteral("Emissão"),
-                          QStringLiteral("Destino")};
-
-void configurar(QTableView *g, QAbstractItemModel *m)
-{
-    // the lists keep their own order: no sorting by title
-    g->setModel(m);
-    g->setItemDelegate(new DelegadoZebrado(g));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
-    manterTitulosInteiros(g->horizontalHeader());
-    g->setColumnWidth(0, 90);
-    g->setColumnWidth(1, 100);
-    g->setColumnWidth(2, 70);
-    g->setColumnWidth(3, 60);
-    g->setColumnWidth(4, 70);
-    g->setColumnWidth(5, 100);
-    g->setColumnWidth(6, 200);
-    g->setColumnWidth(7, 110);
-    g->setColumnWidth(8, 90);
 }
 
 } // namespace
@@ -164,9 +117,8 @@ TFrDeposito::TFrDeposito(QWidget *parent)
     GbPendentes = new QGroupBox(QStringLiteral("Cheques que atendem o filtro acima"), this);
     GrPendentes = new QTableView(GbPendentes);
     GrPendentes->setObjectName(QStringLiteral("GrPendentes"));
-    modPendentes_ = new ModeloTabela(Titulos, [this] { return int(pendentes_.size()); },
-                                     [this](int l, int c) { return celula(pendentes_[size_t(l)], c); }, this);
-    configurar(GrPendentes, modPendentes_);
+    modPendentes_ = gradelote::criarModelo(pendentes_, this);
+    gradelote::configurar(GrPendentes, modPendentes_);
     (new QVBoxLayout(GbPendentes))->addWidget(GrPendentes);
 
     BuIncluir = botao(this, QStringLiteral("Incluir"), "BuIncluir");
@@ -180,9 +132,8 @@ TFrDeposito::TFrDeposito(QWidget *parent)
     GbDepositar = new QGroupBox(QStringLiteral("Cheques para Depositar"), this);
     GrDepositar = new QTableView(GbDepositar);
     GrDepositar->setObjectName(QStringLiteral("GrDepositar"));
-    modLote_ = new ModeloTabela(Titulos, [this] { return int(lote_.size()); },
-                                [this](int l, int c) { return celula(lote_[size_t(l)], c); }, this);
-    configurar(GrDepositar, modLote_);
+    modLote_ = gradelote::criarModelo(lote_, this);
+    gradelote::configurar(GrDepositar, modLote_);
     (new QVBoxLayout(GbDepositar))->addWidget(GrDepositar);
 
     EdDestino = new QLineEdit(this);
@@ -325,24 +276,12 @@ void TFrDeposito::FormShow()
 
 void TFrDeposito::preencherSituacoes(QComboBox *cb, bool todas, int escolher)
 {
-    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
-    cb->clear();
-    if (todas)
-        cb->addItem(Todas, 0);
-    for (int i = 0; i < l.quantidade(); ++i)
-        cb->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
-    const int achado = cb->findData(escolher);
-    cb->setCurrentIndex(achado >= 0 ? achado : 0);
+    gradelote::preencherSituacoes(DM().bd(), cb, todas, escolher);
 }
 
 void TFrDeposito::preencherOrigens()
 {
-    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_ORI, DESC_ORI FROM Origem ORDER BY DESC_ORI"));
-    CbListaOrigem->clear();
-    CbListaOrigem->addItem(Todas, 0);
-    for (int i = 0; i < l.quantidade(); ++i)
-        CbListaOrigem->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
-    CbListaOrigem->setCurrentIndex(0);
+    gradelote::preencherOrigens(DM().bd(), CbListaOrigem);
 }
 
 void TFrDeposito::habilitarPendentes(bool sim)
@@ -367,11 +306,7 @@ void TFrDeposito::atualizarListas()
 
 void TFrDeposito::selecionar(QTableView *grade, int linha)
 {
-    const int n = grade->model()->rowCount();
-    if (n == 0)
-        return;
-    linha = qBound(0, linha, n - 1);
-    grade->setCurrentIndex(grade->model()->index(linha, 0));
+    gradelote::selecionar(grade, linha);
 }
 
 void TFrDeposito::BuListarClick()
@@ -416,14 +351,10 @@ void TFrDeposito::BuListarClick()
 
 void TFrDeposito::mover(Lista &de, Lista &para, QTableView *grade)
 {
-    if (de.empty())
-        return;
     const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
-    if (linha < 0 || linha >= int(de.size()))
+    const int destino = gradelote::mover(de, para, grade);
+    if (destino < 0)
         return;
-    LinhaDeposito l = std::move(de[size_t(linha)]);
-    de.erase(de.begin() + linha);
-    const int destino = deposito::inserirOrdenado(para, std::move(l));
     atualizarListas();
     selecionar(grade, linha);
     selecionar(grade == GrPendentes ? GrDepositar : GrPendentes, destino);
