@@ -64,7 +64,9 @@ bool antes(const LinhaDeposito &a, const LinhaDeposito &b)
 int inserirOrdenado(Lista &lista, LinhaDeposito linha)
 {
     const auto pos = std::upper_bound(lista.begin(), lista.end(), linha, antes);
-    return int(lista.insert(pos, std::move(linha)) - lista.begin());
+    // begin() only after the insert: it may move the elements
+    const auto posto = lista.insert(pos, std::move(linha));
+    return int(posto - lista.begin());
 }
 
 Money total(const Lista &lista)
