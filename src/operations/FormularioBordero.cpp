@@ -91,10 +91,10 @@ void montar(Report &r, const Dados &d)
     t.add(titulo("Dados da DEVEDORA/MUTUÁRIA", 0, 0, ++n).size(9.5));
     struct Campo { const char *rotulo; const char *variavel; double x, largura; const char *mascara; };
     const Campo dados[] = {
-        {"Tipo", nullptr, 0, 12, nullptr},           {"Agência", "Agencia", 12, 20, nullptr},
-        {"Operação", "Operacao", 32, 22, nullptr},   {"Código do Cedente", "Cedente", 54, 36, nullptr},
-        {"DV", "CedenteDV", 90, 12, nullptr},        {"Data Movimento", "DtMov", 102, 28, "dd/mm/yyyy"},
-        {"Carteira", "Carteira", 130, 30, nullptr}, {"Título", "Titulo", 160, 37, nullptr},
+        {"Tipo", nullptr, 0, 10, nullptr},           {"Agência", "Agencia", 10, 18, nullptr},
+        {"Operação", "Operacao", 28, 20, nullptr},   {"Código do Cedente", "Cedente", 48, 34, nullptr},
+        {"DV", "CedenteDV", 82, 8, nullptr},         {"Data Movimento", "DtMov", 90, 32, "dd/mm/yyyy"},
+        {"Carteira", "Carteira", 122, 36, nullptr}, {"Título", "Titulo", 158, 39, nullptr},
     };
     ++n;
     for (const Campo &c : dados) {
@@ -132,18 +132,18 @@ void montar(Report &r, const Dados &d)
     }
     n += 3;
     ++n; // blank line
-    t.add(titulo("Quantidade de Cheques", 0, 40, ++n));
-    t.add(variavel("NCheque", 40, 30, n, QStringLiteral("#,0")));
+    t.add(titulo("Quantidade de Cheques", 0, 45, ++n));
+    t.add(variavel("NCheque", 45, 30, n, QStringLiteral("#,0")));
     t.add(titulo("Valor total do Borderô", 100, 40, n));
     t.add(variavel("ValorTotal", 140, 40, n, Moeda).strong());
-    t.add(titulo("Devedora/Mutuária", 0, 40, ++n));
-    t.add(variavel("Devedor", 40, 80, n).wrapped());
+    t.add(titulo("Devedora/Mutuária", 0, 45, ++n));
+    t.add(variavel("Devedor", 45, 78, n).wrapped());
     t.add(titulo("CNPJ", 125, 15, n));
     t.add(variavel("CNPJ", 140, 0, n));
     ++n; // blank line
     t.add(titulo("Operação de Desconto", 0, 0, ++n).size(9.5));
     for (const char *c : Clausulas) {
-        const bool sub = qstrncmp(c, "4.", 2) == 0;
+        const bool sub = qstrncmp(c, "4.1", 3) == 0 || qstrncmp(c, "4.2", 3) == 0;
         t.add(rotulo(c, sub ? 6 : 0, 0, ++n).wrapped());
     }
     ++n; // blank line
@@ -170,6 +170,7 @@ void montar(Report &r, const Dados &d)
     // End: total, place and date, signatures, witnesses.
     Band &s = r.summary();
     s.ruleAbove = true;
+    s.bold = false; // only the total and the bank stand out
     int l = 0;
     s.add(Cell::label(QStringLiteral("Total")).at(4).strong().onLine(l));
     s.add(Cell::sum(QStringLiteral("Valor"), Moeda).at(5).right().strong().onLine(l));
