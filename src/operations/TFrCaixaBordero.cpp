@@ -10,7 +10,6 @@
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 #include "operations/GradeLote.h"
-#include "operations/ModeloTabela.h"
 #include "operations/TFrCadBordero.h"
 
 #include <QComboBox>
@@ -100,50 +99,30 @@ TFrCaixaBordero::TFrCaixaBordero(QWidget *parent)
     lb->addWidget(BuEditar);
     lb->addWidget(BuNovo);
 
-    GbPendentes = new QGroupBox(QStringLiteral("Cheques Pendendentes"), this);
-    GrPendentes = new QTableView(GbPendentes);
-    GrPendentes->setObjectName(QStringLiteral("GrPendentes"));
-    modPendentes_ = gradelote::criarModelo(pendentes_, this);
-    gradelote::configurar(GrPendentes, modPendentes_);
-    (new QVBoxLayout(GbPendentes))->addWidget(GrPendentes);
-
-    BuIncluir = botao(this, QStringLiteral("Incluir"), "BuIncluir");
-    BuIncluirTodos = botao(this, QStringLiteral("Incluir Todos"), "BuIncluirTodos");
-    BuExcluirTodos = botao(this, QStringLiteral("Excluir Todos"), "BuExcluirTodos");
-    BuExcluir = botao(this, QStringLiteral("Excluir"), "BuExcluir");
-    BuAlterar = botao(this, QStringLiteral("Alterar"), "BuAlterar");
-    EdTotalPendentes = new QLineEdit(this);
-    EdTotalPendentes->setObjectName(QStringLiteral("EdTotalPendentes"));
-
-    GbDescontar = new QGroupBox(QStringLiteral("Cheques para Descontar"), this);
-    GrDescontar = new QTableView(GbDescontar);
-    GrDescontar->setObjectName(QStringLiteral("GrDescontar"));
-    modLote_ = gradelote::criarModelo(lote_, this);
-    gradelote::configurar(GrDescontar, modLote_);
-    (new QVBoxLayout(GbDescontar))->addWidget(GrDescontar);
+    listas_ = new ListasLote(this, QStringLiteral("Cheques Pendendentes"), QStringLiteral("Cheques para Descontar"),
+                             "GrDescontar", "EdTotalDescontar");
+    GbPendentes = listas_->GbPendentes;
+    GbDescontar = listas_->GbLote;
+    GrPendentes = listas_->GrPendentes;
+    GrDescontar = listas_->GrLote;
+    BuIncluir = listas_->BuIncluir;
+    BuIncluirTodos = listas_->BuIncluirTodos;
+    BuExcluirTodos = listas_->BuExcluirTodos;
+    BuExcluir = listas_->BuExcluir;
+    BuAlterar = listas_->BuAlterar;
+    EdTotalPendentes = listas_->EdTotalPendentes;
+    EdTotalDescontar = listas_->EdTotalLote;
 
     EdDestino = new QLineEdit(this);
     EdDestino->setObjectName(QStringLiteral("EdDestino"));
     EdDestino->setMaxLength(200);
     CbSituacaoDestino = new QComboBox(this);
     CbSituacaoDestino->setObjectName(QStringLiteral("CbSituacaoDestino"));
-    EdTotalDescontar = new QLineEdit(this);
-    EdTotalDescontar->setObjectName(QStringLiteral("EdTotalDescontar"));
-    for (QLineEdit *e : {EdTotalPendentes, EdTotalDescontar}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(160);
-    }
     BuDescontar = botao(this, QStringLiteral("Descontar"), "BuDescontar");
+    listas_->acao = BuDescontar;
     BuFechar = botao(this, QStringLiteral("Fechar"), "BuFechar");
 
-    auto *meio = new QHBoxLayout;
-    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar})
-        meio->addWidget(b);
-    meio->addStretch(1);
-    meio->addWidget(new QLabel(QStringLiteral("Total"), this));
-    meio->addWidget(EdTotalPendentes);
+    QHBoxLayout *meio = listas_->linhaBotoes(this);
     auto *totalLote = new QHBoxLayout;
     totalLote->addStretch(1);
     totalLote->addWidget(new QLabel(QStringLiteral("Total"), this));
@@ -175,21 +154,9 @@ TFrCaixaBordero::TFrCaixaBordero(QWidget *parent)
     connect(BuListar, &QPushButton::clicked, this, &TFrCaixaBordero::BuListarClick);
     connect(BuNovo, &QPushButton::clicked, this, &TFrCaixaBordero::BuNovoClick);
     connect(BuEditar, &QPushButton::clicked, this, &TFrCaixaBordero::BuEditarClick);
-    connect(BuIncluir, &QPushButton::clicked, this, &TFrCaixaBordero::BuIncluirClick);
-    connect(BuIncluirTodos, &QPushButton::clicked, this, &TFrCaixaBordero::BuIncluirTodosClick);
-    connect(BuExcluir, &QPushButton::clicked, this, &TFrCaixaBordero::BuExcluirClick);
-    connect(BuExcluirTodos, &QPushButton::clicked, this, &TFrCaixaBordero::BuExcluirTodosClick);
     connect(BuAlterar, &QPushButton::clicked, this, &TFrCaixaBordero::BuAlterarClick);
     connect(BuDescontar, &QPushButton::clicked, this, &TFrCaixaBordero::BuDescontarClick);
     connect(BuFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(GrPendentes, &QTableView::doubleClicked, this, [this] {
-        if (BuIncluir->isEnabled())
-            BuIncluirClick();
-    });
-    connect(GrDescontar, &QTableView::doubleClicked, this, [this] {
-        if (BuExcluir->isEnabled())
-            BuExcluirClick();
-    });
 
     foco_ = new EventosFoco(this);
     foco_->aoEntrar(EdCodBordero, [this] { EdCodBorderoEnter(); });
@@ -220,12 +187,8 @@ void TFrCaixaBordero::FormShow()
 {
     if (!criada_)
         FormCreate();
-    habilitarPendentes(false);
-    habilitarLote(false);
     EdDestino->clear();
-    pendentes_.clear();
-    lote_.clear();
-    atualizarListas();
+    listas_->esvaziar();
     GbPendentes->setTitle(QStringLiteral("Cheques Pendendentes"));
     try {
         gradelote::preencherOrigens(DM().bd(), CbListaOrigem);
@@ -312,105 +275,53 @@ void TFrCaixaBordero::BuEditarClick()
     abrirCadastro(codBordero());
 }
 
-void TFrCaixaBordero::habilitarPendentes(bool sim)
+const deposito::Lista &TFrCaixaBordero::pendentes() const
 {
-    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuAlterar})
-        b->setEnabled(sim);
+    return listas_->pendentes;
 }
 
-void TFrCaixaBordero::habilitarLote(bool sim)
+const deposito::Lista &TFrCaixaBordero::lote() const
 {
-    for (QPushButton *b : {BuExcluir, BuExcluirTodos, BuDescontar})
-        b->setEnabled(sim);
-}
-
-void TFrCaixaBordero::atualizarListas()
-{
-    modPendentes_->recarregar();
-    modLote_->recarregar();
-    EdTotalPendentes->setText(deposito::total(pendentes_).formatCurrency());
-    EdTotalDescontar->setText(deposito::total(lote_).formatCurrency());
+    return listas_->lote;
 }
 
 void TFrCaixaBordero::BuListarClick()
 {
-    habilitarPendentes(false);
-    habilitarLote(false);
-    pendentes_.clear();
-    lote_.clear();
+    listas_->esvaziar();
     try {
         deposito::Filtro f;
         f.codSit = deposito::codigoSituacao(DM().bd(), CbSituacaoLista->currentText());
         f.codOri = deposito::codigoOrigem(DM().bd(), CbListaOrigem->currentText());
         f.vencimentoIni = DtIni->date();
         f.vencimentoFim = DtFim->date();
-        pendentes_ = deposito::listar(DM().bd(), f);
+        listas_->pendentes = deposito::listar(DM().bd(), f);
     } catch (const ErroBanco &e) {
-        atualizarListas();
+        listas_->atualizar();
         MsgErro(e.mensagem());
         return;
     }
-    atualizarListas();
-    if (pendentes_.empty()) {
+    listas_->atualizar();
+    if (listas_->pendentes.empty()) {
         MsgNaoEncontrou();
         return;
     }
     GbPendentes->setTitle(QStringLiteral("Cheques na Situação: ") + CbSituacaoLista->currentText());
-    habilitarPendentes(true);
-    gradelote::selecionar(GrPendentes, 0);
+    listas_->habilitarPendentes(true);
+    ListasLote::selecionar(GrPendentes, 0);
 }
 
-void TFrCaixaBordero::mover(deposito::Lista &de, deposito::Lista &para, QTableView *grade)
-{
-    const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
-    const int destino = gradelote::mover(de, para, grade);
-    if (destino < 0)
-        return;
-    atualizarListas();
-    gradelote::selecionar(grade, linha);
-    gradelote::selecionar(grade == GrPendentes ? GrDescontar : GrPendentes, destino);
-}
-
-void TFrCaixaBordero::BuIncluirClick()
-{
-    mover(pendentes_, lote_, GrPendentes);
-    habilitarPendentes(!pendentes_.empty());
-    habilitarLote(true);
-}
-
-void TFrCaixaBordero::BuExcluirClick()
-{
-    mover(lote_, pendentes_, GrDescontar);
-    habilitarLote(!lote_.empty());
-    habilitarPendentes(true);
-}
-
-void TFrCaixaBordero::BuIncluirTodosClick()
-{
-    const size_t n = pendentes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        gradelote::selecionar(GrPendentes, 0);
-        BuIncluirClick();
-    }
-}
-
-void TFrCaixaBordero::BuExcluirTodosClick()
-{
-    const size_t n = lote_.size();
-    for (size_t i = 0; i < n; ++i) {
-        gradelote::selecionar(GrDescontar, 0);
-        BuExcluirClick();
-    }
-}
+void TFrCaixaBordero::BuIncluirClick() { listas_->incluir(); }
+void TFrCaixaBordero::BuExcluirClick() { listas_->excluir(); }
+void TFrCaixaBordero::BuIncluirTodosClick() { listas_->incluirTodos(); }
+void TFrCaixaBordero::BuExcluirTodosClick() { listas_->excluirTodos(); }
 
 void TFrCaixaBordero::BuAlterarClick()
 {
-    if (pendentes_.empty())
+    if (listas_->pendentes.empty())
         return;
-    const int linha = GrPendentes->currentIndex().isValid() ? GrPendentes->currentIndex().row() : 0;
     auto &fr = telas().tela<TFrCheque>();
     fr.QuemChamou = QStringLiteral("Deposito");
-    fr.IDCheque = QString::number(pendentes_[size_t(qBound(0, linha, int(pendentes_.size()) - 1))].id);
+    fr.IDCheque = QString::number(listas_->pendentes[size_t(listas_->linhaPendente())].id);
     fr.Tag = 1;
     telas().mostrar(fr);
     BuListarClick();
@@ -418,7 +329,7 @@ void TFrCaixaBordero::BuAlterarClick()
 
 void TFrCaixaBordero::BuDescontarClick()
 {
-    if (lote_.empty())
+    if (listas_->lote.empty())
         return;
     EdDestino->setText(EdDestino->text().trimmed());
     if (EdDestino->text().isEmpty()) {
@@ -454,12 +365,12 @@ void TFrCaixaBordero::BuDescontarClick()
         return;
 
     const bordero::Resultado r =
-        bordero::descontar(DM(), lote_, cod, EdDestino->text(), codDestino,
+        bordero::descontar(DM(), listas_->lote, cod, EdDestino->text(), codDestino,
                            codOrigem ? std::optional<int>(codOrigem) : std::nullopt, agora());
     if (!r.pulados.empty()) {
         QString lista;
         for (size_t i : r.pulados) {
-            const deposito::LinhaDeposito &c = lote_[i];
+            const deposito::LinhaDeposito &c = listas_->lote[i];
             lista += QStringLiteral("\nCheque %1 - Banco %2, Agência %3, Conta %4 - %5")
                          .arg(c.cheque, c.banco, c.agencia, c.conta, c.valor.formatCurrency());
         }
@@ -468,7 +379,7 @@ void TFrCaixaBordero::BuDescontarClick()
     }
     if (r.erro) {
         const QString feito = r.depositados > 0
-            ? QStringLiteral("%1 de %2 cheques foram descontados antes do erro.").arg(r.depositados).arg(lote_.size())
+            ? QStringLiteral("%1 de %2 cheques foram descontados antes do erro.").arg(r.depositados).arg(listas_->lote.size())
             : QStringLiteral("Nenhum cheque foi descontado.");
         MsgErro(*r.erro + QStringLiteral("\n\n") + feito);
     }
@@ -481,7 +392,7 @@ void TFrCaixaBordero::BuDescontarClick()
         return;
     }
     BuListarClick();
-    if (!pendentes_.empty())
+    if (!listas_->pendentes.empty())
         GrPendentes->setFocus();
     else
         EdCodBordero->setFocus();

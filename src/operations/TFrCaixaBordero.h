@@ -14,7 +14,7 @@ class QTableView;
 namespace keva {
 
 class EventosFoco;
-class ModeloTabela;
+class ListasLote;
 
 // "Desconto de Cheques Pendentes - Borderô Caixa": the deposit's two lists
 // over the pending cheques of a due-date range; "Descontar" moves the batch
@@ -56,8 +56,8 @@ public:
     void BuAlterarClick();
     void BuDescontarClick();
 
-    const deposito::Lista &pendentes() const { return pendentes_; }
-    const deposito::Lista &lote() const { return lote_; }
+    const deposito::Lista &pendentes() const;
+    const deposito::Lista &lote() const;
     // The number in EdCodBordero (thousands dots allowed); 0 when none.
     int codBordero() const;
 
@@ -67,14 +67,9 @@ protected:
 private:
     void lerBordero(bool novoQuandoFalta);
     void abrirCadastro(int numero);
-    void atualizarListas();
-    void habilitarPendentes(bool sim);
-    void habilitarLote(bool sim);
-    void mover(deposito::Lista &de, deposito::Lista &para, QTableView *grade);
 
-    deposito::Lista pendentes_, lote_;
     bool criada_ = false;
-    ModeloTabela *modPendentes_, *modLote_;
+    ListasLote *listas_;
     EventosFoco *foco_;
 };
 
