@@ -4,6 +4,7 @@
 #include "operations/TFrCaixaBordero.h"
 
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
@@ -95,26 +96,9 @@ protected:
         ASSERT_GE(i, 0) << texto;
         c->setCurrentIndex(i);
     }
-    // Answers the form's preview by saving its PDF into arquivo; true when shown.
     bool salvarPrevia(const QString &arquivo, const std::function<void()> &imprimir)
     {
-        bool previsto = false;
-        int tentativas = 0;
-        std::function<void()> procurar = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                    previsto = true;
-                    roteiro.responderSalvarArquivo(arquivo);
-                    janela->savePdfAction()->trigger();
-                    janela->close();
-                    return;
-                }
-            if (++tentativas < 300)
-                QTimer::singleShot(10, procurar);
-        };
-        QTimer::singleShot(0, procurar);
-        imprimir();
-        return previsto;
+        return ::salvarPrevia(roteiro, arquivo, imprimir);
     }
 
     RegistroTelasLocal registro;
