@@ -110,7 +110,8 @@ TFrCadBordero::TFrCadBordero(QWidget *parent)
             EdTaxa[j] = campo(taxas, "", 20);
             EdTaxa[j]->setObjectName(QStringLiteral("Ed") + QLatin1String(bordero::ColunasTaxa[j]));
             EdTaxa[j]->setAlignment(Qt::AlignRight);
-            EdTaxa[j]->setMaximumWidth(90);
+            EdTaxa[j]->setMinimumWidth(80);
+            EdTaxa[j]->setMaximumWidth(100);
             gt->addWidget(new QLabel(QLatin1String(prazos[i]) + (k == 0 ? QStringLiteral(" Mensal") : QStringLiteral(" Anual")), taxas), i,
                           2 * k);
             gt->addWidget(EdTaxa[j], i, 2 * k + 1);
