@@ -1,10 +1,7 @@
 #include "operations/TFrCadBordero.h"
 
 #include "common/cadastro/EventosFoco.h"
-#include "common/cadastro/TFrPesquisa.h"
 #include "common/ui/Dialogos.h"
-#include "common/ui/NavegacaoTeclado.h"
-#include "common/ui/TeclaNumerica.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 #include "operations/FormularioBordero.h"
@@ -17,15 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace keva {
 
 namespace {
-
-const QString textoIncluir = QStringLiteral("&Incluir");
-const QString textoAlterar = QStringLiteral("&Alterar");
 
 QLineEdit *campo(QWidget *pai, const char *nome, int tamanho)
 {
@@ -35,33 +28,15 @@ QLineEdit *campo(QWidget *pai, const char *nome, int tamanho)
     return e;
 }
 
-QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFrCadBordero::TFrCadBordero(QWidget *parent)
-    : QDialog(parent)
+    : TFrCadastroBase(QStringLiteral("TFrCadBordero"), QStringLiteral("Cadastro de Borderô"), parent)
 {
-    setObjectName(QStringLiteral("TFrCadBordero"));
-    setWindowTitle(QStringLiteral("Cadastro de Borderô"));
-    setModal(true);
-
-    EdCod = campo(this, "EdCod", 9);
-    EdCod->setFixedWidth(90);
-    EdCod->setToolTip(QStringLiteral("F3: localizar pela descrição"));
-    TeclaNumerica::instalar(EdCod);
-    AcLocalizar = new QAction(QStringLiteral("&Localizar"), EdCod);
-    AcLocalizar->setObjectName(QStringLiteral("AcLocalizar"));
-    AcLocalizar->setShortcut(QKeySequence(Qt::Key_F3));
-    AcLocalizar->setShortcutContext(Qt::WidgetShortcut);
-    EdCod->addAction(AcLocalizar);
-    EdCod->setContextMenuPolicy(Qt::ActionsContextMenu);
+    EdCod = criarCampoCodigo(QStringLiteral("EdCod"));
+    usarLocalizar(QStringLiteral("BORDERO"), QStringLiteral("COD_BOR"), QStringLiteral("DESC_BOR"), QStringLiteral("CadBordero"),
+                  false, true);
+    EdCod->setContextMenuPolicy(Qt::ActionsContextMenu); // its pop-up menu: "&Localizar"
     EdDesc = campo(this, "EdDesc", 200);
 
     auto *info = new QGroupBox(QStringLiteral("Informações"), this);
@@ -118,11 +93,8 @@ TFrCadBordero::TFrCadBordero(QWidget *parent)
         }
     }
 
-    BuOK = botao(this, textoIncluir, "BuOK");
-    BuCancelar = botao(this, QStringLiteral("&Cancelar"), "BuCancelar");
-    BuFechar = botao(this, QStringLiteral("&Fechar"), "BuFechar");
-    BuExcluir = botao(this, QStringLiteral("&Excluir"), "BuExcluir");
-    BuImprimir = botao(this, QStringLiteral("Imprimir"), "BuImprimir");
+    BuImprimir = criarBotao(QStringLiteral("Imprimir"), QStringLiteral("BuImprimir"));
+    connect(BuImprimir, &QPushButton::clicked, this, &TFrCadBordero::BuImprimirClick);
 
     auto *topo = new QGridLayout;
     topo->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
@@ -133,85 +105,105 @@ TFrCadBordero::TFrCadBordero(QWidget *parent)
     auto *meio = new QHBoxLayout;
     meio->addWidget(info, 3);
     meio->addWidget(taxas, 2, Qt::AlignTop);
-    auto *botoes = new QHBoxLayout;
-    botoes->addWidget(BuImprimir);
-    botoes->addStretch();
-    for (QPushButton *b : {BuOK, BuCancelar, BuExcluir, BuFechar})
-        botoes->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(topo);
-    layout->addLayout(meio);
-    layout->addLayout(botoes);
-
-    QWidget *ordem[] = {EdCod,      EdDesc,   EdAgencia,  EdCidade, EdOperacao, EdCedente,     EdCedenteDV, EdDtMov,
-                        EdCarteira, EdTitulo, EdCNPJ,     EdDevedor, EdResponsavel, CbTac};
-    for (size_t i = 1; i < std::size(ordem); ++i)
+    auto *todos = new QVBoxLayout;
+    todos->addLayout(topo);
+    todos->addLayout(meio);
+    montar(todos, {BuOK, BuCancelar, BuExcluir, BuFechar, BuImprimir});
+    // the fields sit in group boxes: their tab order is set here
+    const QList<QWidget *> ordem = campos();
+    setTabOrder(EdCod, ordem.front());
+    for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
-    setTabOrder(CbTac, EdTaxa[0]);
-    for (size_t i = 1; i < EdTaxa.size(); ++i)
-        setTabOrder(EdTaxa[i - 1], EdTaxa[i]);
-    setTabOrder(EdTaxa.back(), BuOK);
-    setTabOrder(BuOK, BuCancelar);
-    setTabOrder(BuCancelar, BuExcluir);
-    setTabOrder(BuExcluir, BuFechar);
-    setTabOrder(BuFechar, BuImprimir);
-
-    connect(BuOK, &QPushButton::clicked, this, &TFrCadBordero::BuOKClick);
-    connect(BuCancelar, &QPushButton::clicked, this, &TFrCadBordero::BuCancelarClick);
-    connect(BuExcluir, &QPushButton::clicked, this, &TFrCadBordero::BuExcluirClick);
-    connect(BuImprimir, &QPushButton::clicked, this, &TFrCadBordero::BuImprimirClick);
-    connect(BuFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(AcLocalizar, &QAction::triggered, this, &TFrCadBordero::AcLocalizarExecute);
-
-    foco_ = new EventosFoco(this);
-    foco_->aoEntrar(EdCod, [this] { EdCodEnter(); });
-    foco_->aoSair(EdCod, [this] { EdCodExit(); });
-    NavegacaoTeclado::instalar(this);
+    setTabOrder(ordem.back(), BuOK);
 }
 
-void TFrCadBordero::showEvent(QShowEvent *event)
+QList<QWidget *> TFrCadBordero::campos() const
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    QList<QWidget *> l{EdDesc,     EdAgencia, EdCidade, EdOperacao, EdCedente,     EdCedenteDV, EdDtMov,
+                       EdCarteira, EdTitulo,  EdCNPJ,   EdDevedor,  EdResponsavel, CbTac};
+    for (QLineEdit *e : EdTaxa)
+        l << e;
+    return l;
 }
 
 void TFrCadBordero::FormShow()
 {
     if (Tag <= 0) {
-        EdCodEnter();
+        // a new borderô: what was returned before stays (nothing saved yet)
+        foco()->mover(EdCod);
+        CodigoEnter();
     } else {
-        limpar();
-        EdCod->setText(QString::number(Tag));
         CodRetorno.clear();
+        EdCod->setText(QString::number(Tag));
     }
-    EdCodExit();
-    foco_->mover(EdDesc);
+    CodigoExit();
+    foco()->mover(EdDesc);
 }
 
-void TFrCadBordero::limpar()
+qint64 TFrCadBordero::proximoCodigo()
 {
-    estado_ = Estado::Nenhum;
-    for (QLineEdit *e : {EdDesc, EdAgencia, EdCidade, EdOperacao, EdCedente, EdCedenteDV, EdDtMov, EdCarteira, EdTitulo,
-                         EdDevedor, EdCNPJ, EdResponsavel})
-        e->clear();
-    for (QLineEdit *e : EdTaxa)
-        e->clear();
+    return bordero::proximoNumero(DM().bd());
+}
+
+bool TFrCadBordero::lerRegistro(const QString &codigo)
+{
+    const int cod = codigo.toInt();
+    if (const auto d = bordero::ler(DM().bd(), cod)) {
+        mostrar(*d);
+        return true;
+    }
+    mostrar(bordero::novo(DM().bd(), cod, hoje()));
+    return false;
+}
+
+void TFrCadBordero::limparCampos()
+{
+    for (QWidget *w : campos())
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
     CbTac->setCurrentIndex(0);
-    BuOK->setText(textoIncluir);
-    for (QPushButton *b : {BuOK, BuExcluir, BuImprimir})
-        b->setEnabled(false);
 }
 
-void TFrCadBordero::EdCodEnter()
+void TFrCadBordero::habilitarCampos(bool sim)
 {
-    limpar(); // unsaved changes are dropped
-    try {
-        EdCod->setText(QString::number(bordero::proximoNumero(DM().bd())));
-    } catch (const ErroBanco &e) {
-        MsgErro(e.mensagem());
-    }
-    EdCod->selectAll();
+    for (QWidget *w : campos())
+        w->setEnabled(sim);
+    BuImprimir->setEnabled(estado() == Estado::Editando);
+}
+
+QWidget *TFrCadBordero::primeiroCampo() const
+{
+    return EdDesc;
+}
+
+QWidget *TFrCadBordero::campoEmFalta()
+{
+    EdDesc->setText(EdDesc->text().trimmed());
+    if (!EdDesc->text().isEmpty())
+        return nullptr;
+    MsgInformacao(QStringLiteral("Falta preencher alguns campos!"));
+    return EdDesc;
+}
+
+QWidget *TFrCadBordero::campoInvalido()
+{
+    QWidget *ruim = nullptr;
+    lerCampos(&ruim);
+    return ruim;
+}
+
+void TFrCadBordero::gravar()
+{
+    QWidget *ruim = nullptr;
+    if (const auto d = lerCampos(&ruim))
+        bordero::gravar(DM().bd(), *d, estado() == Estado::Novo);
+}
+
+QString TFrCadBordero::excluirRegistro()
+{
+    // a borderô with cheques linked is refused by the database (shown as such)
+    bordero::excluir(DM().bd(), codigoAberto().toInt());
+    return {};
 }
 
 void TFrCadBordero::mostrar(const bordero::Dados &d)
@@ -236,41 +228,10 @@ void TFrCadBordero::mostrar(const bordero::Dados &d)
         EdTaxa[j]->setText(d.taxas[j] ? d.taxas[j]->format() : QString());
 }
 
-void TFrCadBordero::EdCodExit()
-{
-    const QString texto = EdCod->text().trimmed();
-    if (texto.isEmpty())
-        return;
-    bool ok = false;
-    const int cod = texto.toInt(&ok);
-    if (!ok || cod <= 0) {
-        limpar();
-        return;
-    }
-    try {
-        if (const auto d = bordero::ler(DM().bd(), cod)) {
-            limpar();
-            mostrar(*d);
-            estado_ = Estado::Editando;
-            BuOK->setText(textoAlterar);
-            BuExcluir->setEnabled(true);
-            BuImprimir->setEnabled(true);
-        } else {
-            limpar();
-            mostrar(bordero::novo(DM().bd(), cod, hoje()));
-            estado_ = Estado::Novo;
-        }
-        BuOK->setEnabled(true);
-    } catch (const ErroBanco &e) {
-        limpar();
-        MsgErro(e.mensagem());
-    }
-}
-
-std::optional<bordero::Dados> TFrCadBordero::lerCampos()
+std::optional<bordero::Dados> TFrCadBordero::lerCampos(QWidget **campoRuim)
 {
     bordero::Dados d;
-    d.cod = EdCod->text().trimmed().toInt();
+    d.cod = codigoAberto().toInt();
     d.descricao = EdDesc->text().trimmed();
     d.agencia = EdAgencia->text().trimmed();
     d.cidade = EdCidade->text().trimmed();
@@ -288,7 +249,7 @@ std::optional<bordero::Dados> TFrCadBordero::lerCampos()
     digitos.remove(u'/');
     if (!digitos.trimmed().isEmpty()) {
         if (!DataValida(EdDtMov->text())) {
-            foco_->mover(EdDtMov);
+            *campoRuim = EdDtMov;
             return std::nullopt;
         }
         d.dtMov = *lerData(EdDtMov->text());
@@ -300,79 +261,16 @@ std::optional<bordero::Dados> TFrCadBordero::lerCampos()
         d.taxas[j] = Money::parse(t);
         if (!d.taxas[j]) {
             MsgInformacao(QStringLiteral("O valor digitado não é válido: ") + t);
-            foco_->mover(EdTaxa[j]);
+            *campoRuim = EdTaxa[j];
             return std::nullopt;
         }
     }
     return d;
 }
 
-void TFrCadBordero::BuOKClick()
-{
-    if (estado_ == Estado::Nenhum) {
-        reject();
-        return;
-    }
-    if (estado_ == Estado::Editando) {
-        if (!ConfirmaAlteracao()) {
-            reject();
-            return;
-        }
-    } else {
-        EdDesc->setText(EdDesc->text().trimmed());
-        if (EdDesc->text().isEmpty()) {
-            MsgInformacao(QStringLiteral("Falta preencher alguns campos!"));
-            foco_->mover(EdDesc);
-            return;
-        }
-    }
-    const auto d = lerCampos();
-    if (!d)
-        return;
-    try {
-        bordero::gravar(DM().bd(), *d, estado_ == Estado::Novo);
-    } catch (const ErroBanco &e) {
-        MsgErro(e.mensagem());
-        return;
-    }
-    CodRetorno = QString::number(d->cod);
-    accept();
-}
-
-void TFrCadBordero::BuCancelarClick()
-{
-    EdCod->setFocus();
-    EdCodEnter();
-}
-
-void TFrCadBordero::BuExcluirClick()
-{
-    if (estado_ != Estado::Editando || !ConfirmaExclusao())
-        return;
-    try {
-        bordero::excluir(DM().bd(), EdCod->text().trimmed().toInt());
-    } catch (const ErroBanco &e) {
-        MsgErro(e.mensagem());
-        return;
-    }
-    EdCod->setFocus();
-    EdCodEnter();
-}
-
 void TFrCadBordero::BuImprimirClick()
 {
     ImprimirBordero(EdCod->text().trimmed(), this);
-}
-
-void TFrCadBordero::AcLocalizarExecute()
-{
-    const QString codigo = Pesquisar(QStringLiteral("BORDERO"), QStringLiteral("COD_BOR"), QStringLiteral("DESC_BOR"),
-                                     QStringLiteral("CadBordero"));
-    if (codigo.isEmpty())
-        return;
-    EdCod->setText(codigo);
-    EdCodExit();
-    foco_->mover(EdDesc);
 }
 
 void TFrCadBordero::ImprimirBordero(const QString &numero, QWidget *pai)
