@@ -64,7 +64,9 @@ bool antes(const LinhaDeposito &a, const LinhaDeposito &b)
 int inserirOrdenado(Lista &lista, LinhaDeposito linha)
 {
     const auto pos = std::upper_bound(lista.begin(), lista.end(), linha, antes);
-    return int(lista.insert(pos, std::move(linha)) - lista.begin());
+    // begin() only after the insert: it may move the elements
+    const auto posto = lista.insert(pos, std::move(linha));
+    return int(posto - lista.begin());
 }
 
 Money total(const Lista &lista)
@@ -178,6 +180,12 @@ bool usarRemessa(BancoDados &bd)
 Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
                     std::optional<int> codOri, const QDateTime &momento)
 {
+    return moverLote(dm, lote, destino, codSitDestino, codOri, momento, Etapas{});
+}
+
+Resultado moverLote(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
+                    std::optional<int> codOri, const QDateTime &momento, const Etapas &etapas)
+{
     Resultado r;
     if (lote.empty())
         return r;
@@ -191,9 +199,18 @@ Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codS
         // One write lock for the batch: the operation number is taken under it
         // (no other workstation gets it), and the batch commits once.
         Transacao t(bd);
-        r.operacao = dm.getCodOperacaoLOG();
-        for (const LinhaDeposito &c : lote) {
+        if (etapas.inicio)
+            etapas.inicio(bd);
+        if (etapas.numerarOperacao)
+            r.operacao = dm.getCodOperacaoLOG();
+        const Valor operacao = r.operacao ? Valor(r.operacao) : Valor();
+        for (size_t i = 0; i < lote.size(); ++i) {
+            const LinhaDeposito &c = lote[i];
             try {
+                if (etapas.incluir && !etapas.incluir(bd, c)) {
+                    r.pulados.push_back(i);
+                    continue;
+                }
                 // the cheque and its history row: both or neither
                 Transacao umCheque(bd);
                 const int mudou = bd.executar(
@@ -221,7 +238,9 @@ Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codS
                                 .set(QStringLiteral("Id"), c.id)
                                 .set(QStringLiteral("CodOri"), origem)
                                 .set(QStringLiteral("CodUsu"), codUsu)
-                                .set(QStringLiteral("Operacao"), r.operacao));
+                                .set(QStringLiteral("Operacao"), operacao));
+                if (etapas.depois)
+                    etapas.depois(bd, c);
                 umCheque.confirmar();
                 ++feitos;
             } catch (const ErroBanco &e) {
@@ -236,6 +255,7 @@ Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codS
         // the lock or the commit failed (or the engine had already undone
         // the transaction): nothing was deposited; the first error is kept
         r.depositados = 0;
+        r.pulados.clear();
         if (!r.erro || *r.erro != e.mensagem())
             r.erro = r.erro ? *r.erro + QLatin1Char('\n') + e.mensagem() : e.mensagem();
     }

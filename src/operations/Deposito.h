@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,6 +80,20 @@ struct Resultado {
     int operacao = 0;           // the batch's operation number (0: none taken)
     int depositados = 0;        // cheques moved, each with its history row
     std::optional<QString> erro;// the database's message when the batch stopped
+    std::vector<size_t> pulados;// positions in the batch of the cheques left untouched (Etapas::incluir)
+};
+
+// What another batch move adds to the deposit's own writes (the borderô
+// links each cheque to itself).
+struct Etapas {
+    bool numerarOperacao = true; // false: the history rows carry no operation number
+    // Under the batch's write lock, before the first cheque; an ErroBanco
+    // thrown here refuses the whole batch.
+    std::function<void(BancoDados &)> inicio;
+    // Under the lock, before the cheque is touched; false leaves it as it is.
+    std::function<bool(BancoDados &, const LinhaDeposito &)> incluir;
+    // After the cheque's update and history row, all or nothing with them.
+    std::function<void(BancoDados &, const LinhaDeposito &)> depois;
 };
 
 // Writes the batch, in list order: for each cheque its situation,
@@ -89,6 +104,9 @@ struct Resultado {
 // deposited. codOri: the filter's origin, none for "Todas".
 Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
                     std::optional<int> codOri, const QDateTime &momento);
+// The same batch with the extra steps of another screen.
+Resultado moverLote(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
+                    std::optional<int> codOri, const QDateTime &momento, const Etapas &etapas);
 
 } // namespace deposito
 } // namespace keva

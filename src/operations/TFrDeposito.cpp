@@ -3,12 +3,11 @@
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/Dialogos.h"
-#include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
-#include "operations/ModeloTabela.h"
+#include "operations/GradeLote.h"
 #include "operations/TFrRemessaCustodia.h"
 
 #include <QCalendarWidget>
@@ -16,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +25,6 @@
 
 namespace keva {
 
-using deposito::LinhaDeposito;
 using deposito::Lista;
 
 namespace {
@@ -51,51 +48,6 @@ QLineEdit *campoData(QWidget *pai, const char *nome)
     e->setInputMask(MascaraData);
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     return e;
-}
-
-QVariant celula(const LinhaDeposito &l, int coluna)
-{
-    switch (coluna) {
-    case 0: return l.vencimento.isValid() ? QVariant(l.vencimento) : QVariant();
-    case 1: return QVariant::fromValue(l.valor);
-    case 2: return l.cheque;
-    case 3: return l.banco;
-    case 4: return l.agencia;
-    case 5: return l.conta;
-    case 6: return l.nomeCorrentista;
-    case 7: return l.descSit;
-    case 8: return l.emissao.isValid() ? QVariant(l.emissao) : QVariant();
-    case 9: return l.destino;
-    }
-    return {};
-}
-
-const QStringList Titulos{QStringLiteral("Vencimento"), QStringLiteral("Valor"),    QStringLiteral("Cheque"),
-                          QStringLiteral("Banco"),      QStringLiteral("Agência"),  QStringLiteral("Conta"),
-                          QStringLiteral("Correntista"), QStringLiteral("Situação"), QStringLiteral("Emissão"),
-                          QStringLiteral("Destino")};
-
-void configurar(QTableView *g, QAbstractItemModel *m)
-{
-    // the lists keep their own order: no sorting by title
-    g->setModel(m);
-    g->setItemDelegate(new DelegadoZebrado(g));
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
-    manterTitulosInteiros(g->horizontalHeader());
-    g->setColumnWidth(0, 90);
-    g->setColumnWidth(1, 100);
-    g->setColumnWidth(2, 70);
-    g->setColumnWidth(3, 60);
-    g->setColumnWidth(4, 70);
-    g->setColumnWidth(5, 100);
-    g->setColumnWidth(6, 200);
-    g->setColumnWidth(7, 110);
-    g->setColumnWidth(8, 90);
 }
 
 } // namespace
@@ -161,52 +113,30 @@ TFrDeposito::TFrDeposito(QWidget *parent)
     gf->setColumnStretch(5, 1);
 
     // The two lists.
-    GbPendentes = new QGroupBox(QStringLiteral("Cheques que atendem o filtro acima"), this);
-    GrPendentes = new QTableView(GbPendentes);
-    GrPendentes->setObjectName(QStringLiteral("GrPendentes"));
-    modPendentes_ = new ModeloTabela(Titulos, [this] { return int(pendentes_.size()); },
-                                     [this](int l, int c) { return celula(pendentes_[size_t(l)], c); }, this);
-    configurar(GrPendentes, modPendentes_);
-    (new QVBoxLayout(GbPendentes))->addWidget(GrPendentes);
-
-    BuIncluir = botao(this, QStringLiteral("Incluir"), "BuIncluir");
-    BuIncluirTodos = botao(this, QStringLiteral("Incluir Todos"), "BuIncluirTodos");
-    BuExcluirTodos = botao(this, QStringLiteral("Excluir Todos"), "BuExcluirTodos");
-    BuExcluir = botao(this, QStringLiteral("Excluir"), "BuExcluir");
-    BuAlterar = botao(this, QStringLiteral("Alterar"), "BuAlterar");
-    EdTotalPendentes = new QLineEdit(this);
-    EdTotalPendentes->setObjectName(QStringLiteral("EdTotalPendentes"));
-
-    GbDepositar = new QGroupBox(QStringLiteral("Cheques para Depositar"), this);
-    GrDepositar = new QTableView(GbDepositar);
-    GrDepositar->setObjectName(QStringLiteral("GrDepositar"));
-    modLote_ = new ModeloTabela(Titulos, [this] { return int(lote_.size()); },
-                                [this](int l, int c) { return celula(lote_[size_t(l)], c); }, this);
-    configurar(GrDepositar, modLote_);
-    (new QVBoxLayout(GbDepositar))->addWidget(GrDepositar);
+    listas_ = new ListasLote(this, QStringLiteral("Cheques que atendem o filtro acima"), QStringLiteral("Cheques para Depositar"),
+                             "GrDepositar", "EdTotalDepositar");
+    GbPendentes = listas_->GbPendentes;
+    GbDepositar = listas_->GbLote;
+    GrPendentes = listas_->GrPendentes;
+    GrDepositar = listas_->GrLote;
+    BuIncluir = listas_->BuIncluir;
+    BuIncluirTodos = listas_->BuIncluirTodos;
+    BuExcluirTodos = listas_->BuExcluirTodos;
+    BuExcluir = listas_->BuExcluir;
+    BuAlterar = listas_->BuAlterar;
+    EdTotalPendentes = listas_->EdTotalPendentes;
+    EdTotalDepositar = listas_->EdTotalLote;
 
     EdDestino = new QLineEdit(this);
     EdDestino->setObjectName(QStringLiteral("EdDestino"));
     EdDestino->setMaxLength(200);
     CbSituacaoDestino = new QComboBox(this);
     CbSituacaoDestino->setObjectName(QStringLiteral("CbSituacaoDestino"));
-    EdTotalDepositar = new QLineEdit(this);
-    EdTotalDepositar->setObjectName(QStringLiteral("EdTotalDepositar"));
-    for (QLineEdit *e : {EdTotalPendentes, EdTotalDepositar}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(160);
-    }
     BuDepositar = botao(this, QStringLiteral("Depositar"), "BuDepositar");
+    listas_->acao = BuDepositar;
     BuFechar = botao(this, QStringLiteral("Fechar"), "BuFechar");
 
-    auto *meio = new QHBoxLayout;
-    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar})
-        meio->addWidget(b);
-    meio->addStretch(1);
-    meio->addWidget(new QLabel(QStringLiteral("Total"), this));
-    meio->addWidget(EdTotalPendentes);
+    QHBoxLayout *meio = listas_->linhaBotoes(this);
     auto *baixo = new QHBoxLayout;
     baixo->addWidget(new QLabel(QStringLiteral("Destino "), this));
     baixo->addWidget(EdDestino, 2);
@@ -232,15 +162,9 @@ TFrDeposito::TFrDeposito(QWidget *parent)
         setTabOrder(ordem[i - 1], ordem[i]);
 
     connect(BuListar, &QPushButton::clicked, this, &TFrDeposito::BuListarClick);
-    connect(BuIncluir, &QPushButton::clicked, this, &TFrDeposito::BuIncluirClick);
-    connect(BuIncluirTodos, &QPushButton::clicked, this, &TFrDeposito::BuIncluirTodosClick);
-    connect(BuExcluir, &QPushButton::clicked, this, &TFrDeposito::BuExcluirClick);
-    connect(BuExcluirTodos, &QPushButton::clicked, this, &TFrDeposito::BuExcluirTodosClick);
     connect(BuAlterar, &QPushButton::clicked, this, &TFrDeposito::BuAlterarClick);
     connect(BuDepositar, &QPushButton::clicked, this, &TFrDeposito::BuDepositarClick);
     connect(BuFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(GrPendentes, &QTableView::doubleClicked, this, &TFrDeposito::GrPendentesDblClick);
-    connect(GrDepositar, &QTableView::doubleClicked, this, &TFrDeposito::GrDepositarDblClick);
     NavegacaoTeclado::instalar(this);
 }
 
@@ -305,13 +229,9 @@ void TFrDeposito::FormShow()
 {
     if (!criada_)
         FormCreate();
-    habilitarPendentes(false);
-    habilitarLote(false);
     EdDestino->clear();
-    pendentes_.clear();
-    lote_.clear();
+    listas_->esvaziar();
     listada_ = false;
-    atualizarListas();
     GbPendentes->setTitle(QStringLiteral("Cheques que atendem o filtro acima"));
     try {
         preencherOrigens();
@@ -325,61 +245,32 @@ void TFrDeposito::FormShow()
 
 void TFrDeposito::preencherSituacoes(QComboBox *cb, bool todas, int escolher)
 {
-    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
-    cb->clear();
-    if (todas)
-        cb->addItem(Todas, 0);
-    for (int i = 0; i < l.quantidade(); ++i)
-        cb->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
-    const int achado = cb->findData(escolher);
-    cb->setCurrentIndex(achado >= 0 ? achado : 0);
+    gradelote::preencherSituacoes(DM().bd(), cb, todas, escolher);
 }
 
 void TFrDeposito::preencherOrigens()
 {
-    const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_ORI, DESC_ORI FROM Origem ORDER BY DESC_ORI"));
-    CbListaOrigem->clear();
-    CbListaOrigem->addItem(Todas, 0);
-    for (int i = 0; i < l.quantidade(); ++i)
-        CbListaOrigem->addItem(l.valor(i, 1).texto(), int(l.valor(i, 0).inteiro()));
-    CbListaOrigem->setCurrentIndex(0);
-}
-
-void TFrDeposito::habilitarPendentes(bool sim)
-{
-    for (QPushButton *b : {BuIncluir, BuIncluirTodos, BuAlterar})
-        b->setEnabled(sim);
-}
-
-void TFrDeposito::habilitarLote(bool sim)
-{
-    for (QPushButton *b : {BuExcluir, BuExcluirTodos, BuDepositar})
-        b->setEnabled(sim);
-}
-
-void TFrDeposito::atualizarListas()
-{
-    modPendentes_->recarregar();
-    modLote_->recarregar();
-    EdTotalPendentes->setText(deposito::total(pendentes_).formatCurrency());
-    EdTotalDepositar->setText(deposito::total(lote_).formatCurrency());
+    gradelote::preencherOrigens(DM().bd(), CbListaOrigem);
 }
 
 void TFrDeposito::selecionar(QTableView *grade, int linha)
 {
-    const int n = grade->model()->rowCount();
-    if (n == 0)
-        return;
-    linha = qBound(0, linha, n - 1);
-    grade->setCurrentIndex(grade->model()->index(linha, 0));
+    ListasLote::selecionar(grade, linha);
+}
+
+const Lista &TFrDeposito::pendentes() const
+{
+    return listas_->pendentes;
+}
+
+const Lista &TFrDeposito::lote() const
+{
+    return listas_->lote;
 }
 
 void TFrDeposito::BuListarClick()
 {
-    habilitarPendentes(false);
-    habilitarLote(false);
-    pendentes_.clear();
-    lote_.clear();
+    listas_->esvaziar();
     listada_ = false;
     try {
         // the codes as the drop-downs name them ("Todas": 0)
@@ -396,70 +287,28 @@ void TFrDeposito::BuListarClick()
             f.vencimentoIni = *v1;
             f.vencimentoFim = *v2;
         }
-        pendentes_ = deposito::listar(DM().bd(), f);
+        listas_->pendentes = deposito::listar(DM().bd(), f);
     } catch (const ErroBanco &e) {
-        atualizarListas();
+        listas_->atualizar();
         MsgErro(e.mensagem());
         return;
     }
-    atualizarListas();
-    if (pendentes_.empty()) {
+    listas_->atualizar();
+    if (listas_->pendentes.empty()) {
         MsgNaoEncontrou();
         return;
     }
     listada_ = true;
     GbPendentes->setTitle(QStringLiteral("Cheques na Situação: ")
                           + (CbSituacaoLista->currentIndex() >= 0 ? CbSituacaoLista->currentText() : Todas));
-    habilitarPendentes(true);
+    listas_->habilitarPendentes(true);
     selecionar(GrPendentes, 0);
 }
 
-void TFrDeposito::mover(Lista &de, Lista &para, QTableView *grade)
-{
-    if (de.empty())
-        return;
-    const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
-    if (linha < 0 || linha >= int(de.size()))
-        return;
-    LinhaDeposito l = std::move(de[size_t(linha)]);
-    de.erase(de.begin() + linha);
-    const int destino = deposito::inserirOrdenado(para, std::move(l));
-    atualizarListas();
-    selecionar(grade, linha);
-    selecionar(grade == GrPendentes ? GrDepositar : GrPendentes, destino);
-}
-
-void TFrDeposito::BuIncluirClick()
-{
-    mover(pendentes_, lote_, GrPendentes);
-    habilitarPendentes(!pendentes_.empty());
-    habilitarLote(true);
-}
-
-void TFrDeposito::BuExcluirClick()
-{
-    mover(lote_, pendentes_, GrDepositar);
-    habilitarLote(!lote_.empty());
-    habilitarPendentes(true);
-}
-
-void TFrDeposito::BuIncluirTodosClick()
-{
-    const size_t n = pendentes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        selecionar(GrPendentes, 0);
-        BuIncluirClick();
-    }
-}
-
-void TFrDeposito::BuExcluirTodosClick()
-{
-    const size_t n = lote_.size();
-    for (size_t i = 0; i < n; ++i) {
-        selecionar(GrDepositar, 0);
-        BuExcluirClick();
-    }
-}
+void TFrDeposito::BuIncluirClick() { listas_->incluir(); }
+void TFrDeposito::BuExcluirClick() { listas_->excluir(); }
+void TFrDeposito::BuIncluirTodosClick() { listas_->incluirTodos(); }
+void TFrDeposito::BuExcluirTodosClick() { listas_->excluirTodos(); }
 
 void TFrDeposito::GrPendentesDblClick()
 {
@@ -475,24 +324,24 @@ void TFrDeposito::GrDepositarDblClick()
 
 void TFrDeposito::BuAlterarClick()
 {
-    if (!listada_ || pendentes_.empty())
+    if (!listada_ || listas_->pendentes.empty())
         return;
     const int linha = GrPendentes->currentIndex().isValid() ? GrPendentes->currentIndex().row() : 0;
-    const qint64 id = pendentes_[size_t(qBound(0, linha, int(pendentes_.size()) - 1))].id;
+    const qint64 id = listas_->pendentes[size_t(qBound(0, linha, int(listas_->pendentes.size()) - 1))].id;
     auto &fr = telas().tela<TFrCheque>();
     fr.QuemChamou = QStringLiteral("Deposito");
     fr.IDCheque = QString::number(id);
     fr.Tag = 1;
     telas().mostrar(fr);
     BuListarClick();
-    for (size_t i = 0; i < pendentes_.size(); ++i)
-        if (pendentes_[i].id == id)
+    for (size_t i = 0; i < listas_->pendentes.size(); ++i)
+        if (listas_->pendentes[i].id == id)
             selecionar(GrPendentes, int(i));
 }
 
 void TFrDeposito::BuDepositarClick()
 {
-    if (lote_.empty())
+    if (listas_->lote.empty())
         return;
     try {
         if (DM().CaixaFechado()) {
@@ -528,12 +377,12 @@ void TFrDeposito::BuDepositarClick()
         return;
 
     const QDateTime momento = agora();
-    const deposito::Resultado r = deposito::depositar(DM(), lote_, EdDestino->text(), codDestino,
+    const deposito::Resultado r = deposito::depositar(DM(), listas_->lote, EdDestino->text(), codDestino,
                                                       codOrigem ? std::optional<int>(codOrigem) : std::nullopt, momento);
     if (r.erro) {
         // the batch as it stands now: what was deposited left the lists
         const QString feito = r.depositados > 0
-            ? QStringLiteral("%1 de %2 cheques foram depositados antes do erro.").arg(r.depositados).arg(lote_.size())
+            ? QStringLiteral("%1 de %2 cheques foram depositados antes do erro.").arg(r.depositados).arg(listas_->lote.size())
             : QStringLiteral("Nenhum cheque foi depositado.");
         MsgErro(*r.erro + QStringLiteral("\n\n") + feito);
     } else {
@@ -559,7 +408,7 @@ void TFrDeposito::BuDepositarClick()
     BuListarClick();
     // "Depositar" is disabled now: the cursor must not fall on "Fechar",
     // where the next Enter would close the screen
-    if (!pendentes_.empty())
+    if (!listas_->pendentes.empty())
         GrPendentes->setFocus();
     else
         DtIni->setFocus();

@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace keva {
 
-class ModeloTabela;
+class ListasLote;
 
 // "Depósito de Cheques Pendentes": the cheques that pass the filters (upper
 // list) are moved into the batch (lower list) and deposited in one step:
@@ -55,8 +55,8 @@ public:
     void GrDepositarDblClick();
 
     // The two lists (in their order).
-    const deposito::Lista &pendentes() const { return pendentes_; }
-    const deposito::Lista &lote() const { return lote_; }
+    const deposito::Lista &pendentes() const;
+    const deposito::Lista &lote() const;
     // Makes row `linha` of a list current.
     void selecionar(QTableView *grade, int linha);
 
@@ -69,17 +69,12 @@ protected:
 private:
     void preencherSituacoes(QComboBox *cb, bool todas, int escolher);
     void preencherOrigens();
-    void atualizarListas();
-    void habilitarPendentes(bool sim);
-    void habilitarLote(bool sim);
-    void mover(deposito::Lista &de, deposito::Lista &para, QTableView *grade);
     std::optional<QDate> data(QLineEdit *campo) const;
     void definirData(QLineEdit *campo);
 
-    deposito::Lista pendentes_, lote_;
     bool listada_ = false;
     bool criada_ = false;
-    ModeloTabela *modPendentes_, *modLote_;
+    ListasLote *listas_;
     QList<QToolButton *> botoesData_;
 };
 

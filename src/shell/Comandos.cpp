@@ -13,6 +13,7 @@
 #include "maintenance/TFrSincronizar.h"
 #include "operations/TFrDescontoCheque.h"
 #include "operations/TFrDeposito.h"
+#include "operations/TFrCaixaBordero.h"
 #include "operations/TFrOperacoes.h"
 #include "operations/TFrPesJuro.h"
 #include "operations/TFrPesqOperacoes.h"
@@ -84,6 +85,7 @@ void ligarComandos(TFrMenu &menu)
         telas().mostrar(fr);
     };
     menu.definirComando(QStringLiteral("AcDepositar"), [] { telas().mostrar<TFrDeposito>(); });
+    menu.definirComando(QStringLiteral("AcDesBordero"), [] { telas().mostrar<TFrCaixaBordero>(); });
     menu.definirComando(QStringLiteral("AcListaOperacoes"), [] { telas().mostrar<TFrOperacoes>(); });
     menu.definirComando(QStringLiteral("AcPesOperacoes"), [] { telas().mostrar<TFrPesqOperacoes>(); });
     // the interest search acts only while charges are in use (Config read now: it may have changed)

@@ -302,8 +302,11 @@ TEST_F(Deposito, BothListsKeepDueDateThenHolderThenNumber)
 
     // moving rows in any order keeps the batch in the same order
     Lista lote;
-    for (int i : {3, 0, 2, 1})
-        inserirOrdenado(lote, pendentes[size_t(i)]);
+    // each insert tells where the row went (the screens select it there),
+    // also when the list grows into new storage
+    const std::pair<int, int> passos[] = {{3, 0}, {0, 0}, {2, 1}, {1, 1}};
+    for (const auto &[i, onde] : passos)
+        EXPECT_EQ(inserirOrdenado(lote, pendentes[size_t(i)]), onde) << i;
     EXPECT_EQ(ids(lote), (std::vector<qint64>{c1, c2, c3, c4}));
     EXPECT_EQ(total(lote), m("400,00"));
 }

@@ -4,11 +4,13 @@
 #include "common/report/Desktop.h"
 #include "common/report/PreviewWindow.h"
 #include "common/ui/DialogosRoteiro.h"
+#include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/ArqIni.h"
 #include "operations/Deposito.h"
 #include "operations/TFrOperacoes.h"
 #include "operations/TFrPesqOperacoes.h"
+#include "operations/TFrRemessaCustodia.h"
 #include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
 #include "../support/BancoApp.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace keva;
 using namespace Qt::StringLiterals;
@@ -223,6 +227,87 @@ TEST_F(TelaOperacoes, SearchDescribesItselfRemembersTheOriginAndPrintsByDay)
     for (const char *t : {"Relatório de Operações", "Movimentação entre 09/05/2024 e 10/05/2024", "sexta-feira, 10 de maio de 2024",
                           "Situação de", "Situação para", "Situação Atual", "Usuário", "14:30", "Total de Cheques:", "R$ 300,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+}
+
+
+// Two operations of one day (two destinations): leaving the operations grid
+// by the user's move lists the cheques of the row left on; a window or popup
+// only borrowing the focus does not.
+TEST_F(TelaOperacoes, LeavingTheOperationsListsTheDetailsOfTheRowLeftOn)
+{
+    cheque(u"ANA"_s, 1);
+    cheque(u"BRUNO"_s, 2);
+    deposito::Filtro f;
+    f.codSit = 1;
+    deposito::Lista todos = deposito::listar(bd(), f);
+    ASSERT_EQ(todos.size(), 2u);
+    const deposito::Lista soAna{todos[0]}, soBruno{todos[1]};
+    ASSERT_EQ(deposito::depositar(dm(), soAna, u"Banco A"_s, 2, std::nullopt, dataHora(Dia, QTime(9, 0))).depositados, 1);
+    ASSERT_EQ(deposito::depositar(dm(), soBruno, u"Banco B"_s, 2, std::nullopt, dataHora(Dia, QTime(10, 0))).depositados, 1);
+
+    TFrOperacoes tela;
+    tela.FormShow();
+    tela.DtIni->setDate(Dia);
+    tela.DtFim->setDate(Dia);
+    tela.BuListarClick();
+    ASSERT_EQ(tela.lista().size(), 2u);
+    const qint64 primeiro = tela.idChequeNaLinha(0);
+    ASSERT_EQ(tela.quantidadeDetalhes(), 1);
+
+    const auto sair = [&](Qt::FocusReason motivo) {
+        QFocusEvent ev(QEvent::FocusOut, motivo);
+        QApplication::sendEvent(tela.GrOperacoes, &ev);
+    };
+    tela.GrOperacoes->setCurrentIndex(tela.GrOperacoes->model()->index(1, 0));
+    sair(Qt::ActiveWindowFocusReason);
+    sair(Qt::PopupFocusReason);
+    EXPECT_EQ(tela.idChequeNaLinha(0), primeiro) << "the focus only borrowed";
+    sair(Qt::TabFocusReason);
+    ASSERT_EQ(tela.quantidadeDetalhes(), 1);
+    const qint64 segundo = tela.idChequeNaLinha(0);
+    EXPECT_NE(segundo, primeiro);
+    EXPECT_EQ(std::set<qint64>({primeiro, segundo}), std::set<qint64>({todos[0].id, todos[1].id}));
+    tela.GrOperacoes->setCurrentIndex(tela.GrOperacoes->model()->index(0, 0));
+    sair(Qt::MouseFocusReason);
+    EXPECT_EQ(tela.idChequeNaLinha(0), primeiro);
+}
+
+// With custody remittances in use the button shows, waits for a listing and
+// opens the remittance screen on the current operation's day and situation.
+TEST_F(TelaOperacoes, RemessaDeCustodiaWhenTheSettingIsOn)
+{
+    cheque(u"ANA"_s, 1);
+    depositar();
+    bd().executar(u"UPDATE Config SET UsarRemessa = 1"_s);
+    RegistroTelasLocal registro;
+    QStringList vistas;
+    QDate data;
+    int sit = 0;
+    registro.definirExibicao([&](QDialog &t) {
+        vistas << t.objectName();
+        if (auto *r = qobject_cast<TFrRemessaCustodia *>(&t)) {
+            data = r->DataDeposito;
+            sit = r->COD_SIT_DESTINO;
+        }
+        return int(QDialog::Rejected);
+    });
+    TFrOperacoes tela;
+    tela.FormShow();
+    EXPECT_FALSE(tela.BuRemessa->isHidden());
+    EXPECT_EQ(tela.BuRemessa->text(), u"Remessa de Custódia"_s);
+    EXPECT_FALSE(tela.BuRemessa->isEnabled()) << "nothing listed yet";
+    tela.DtIni->setDate(Dia);
+    tela.DtFim->setDate(Dia);
+    tela.BuListarClick();
+    ASSERT_TRUE(tela.BuRemessa->isEnabled());
+    tela.BuRemessaClick();
+    EXPECT_EQ(vistas, QStringList{u"TFrRemessaCustodia"_s});
+    EXPECT_EQ(data, Dia);
+    EXPECT_EQ(sit, 2);
+
+    bd().executar(u"UPDATE Config SET UsarRemessa = 0"_s);
+    tela.FormShow();
+    EXPECT_TRUE(tela.BuRemessa->isHidden()) << "read again at each opening";
 }
 
 } // namespace
