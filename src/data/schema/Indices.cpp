@@ -88,6 +88,15 @@ const std::vector<Indice> &indices()
         // new bill, the series skipping numbers in use); last, so that it wins
         // over the client's index when a statement filters on both
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
+        // ledger movements: the list and the balance before a period, of all
+        // cash registers or of one (the amounts make both read the index alone);
+        // the trial balance's grouped pass by account; a user's last movement
+        // of a type. The account's and the register's also serve the engine's
+        // reference checks when an account or register is deleted.
+        {"IX_MovContas_Data", "MOVCONTAS", {"DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Caixa", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA", "COD_CAIXA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Usuario", "MOVCONTAS", {"COD_USU", "COD_TMOV"}},
     };
     return lista;
 }
