@@ -25,4 +25,5 @@ for n in "${tamanhos[@]}"; do
   fi
   argumentos+=("$n=$pasta")
 done
+cmake --build build --target bench_balancete >&2 && build/bench/bench_balancete --vezes "${KEVA_BENCH_VEZES:-7}" 1000000 "$dados/balancete-v1-1000000"
 exec build/bench/bench_cheques --vezes "${KEVA_BENCH_VEZES:-7}" "${argumentos[@]}"

@@ -103,6 +103,7 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     GrLancamentos->setSelectionMode(QAbstractItemView::SingleSelection);
     GrLancamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrLancamentos->verticalHeader()->hide();
+    GrLancamentos->setWordWrap(false);
     ordem_ = configurarGrade(GrLancamentos, modelo_);
     GrLancamentos->installEventFilter(this);
 
@@ -281,6 +282,9 @@ void TFrMovContas::ListarMovimento()
         if (!s.ehNulo()) totalDespesa_ += s.dinheiro();
     }
     modelo_->carregar(std::move(linhas));
+    static const int larguras[] = {85, 220, 240, 110, 100, 100, 140, 150, 130};
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        GrLancamentos->setColumnWidth(c, larguras[c]);
     saldos_ = calcularSaldos(anterior, totalReceita_, totalDespesa_);
     LbTotalReceita->setText(textoSaldo(totalReceita_));
     LbTotalDespesa->setText(textoSaldo(totalDespesa_));

@@ -113,6 +113,7 @@ TFrRelBalancete::TFrRelBalancete(QWidget *parent)
     GrBalancete->setEditTriggers(QAbstractItemView::NoEditTriggers);
     configurarGrade(GrBalancete, modelo_);
     GrBalancete->verticalHeader()->hide();
+    GrBalancete->setWordWrap(false);
 
     auto *filtros = new QGroupBox(QStringLiteral("Intervalo de lançamentos"), this);
     auto *lf = new QHBoxLayout(filtros);
@@ -195,6 +196,9 @@ void TFrRelBalancete::BuListarClick()
         MsgErro(e.mensagem());
         return;
     }
+    static const int larguras[] = {60, 100, 300, 110, 110, 110, 110};
+    for (int c = 0; c < ModeloBalancete::NColunas; ++c)
+        GrBalancete->setColumnWidth(c, larguras[c]);
     if (modelo_->rowCount() > 0) GrBalancete->selectRow(0);
     PbProgresso->setVisible(false);
     BuVisualizar->setEnabled(true);
