@@ -282,7 +282,7 @@ void TFrMovContas::ListarMovimento()
         if (!s.ehNulo()) totalDespesa_ += s.dinheiro();
     }
     modelo_->carregar(std::move(linhas));
-    static const int larguras[] = {85, 220, 240, 110, 100, 100, 140, 150, 130};
+    static const int larguras[] = {85, 200, 190, 100, 95, 95, 110, 140, 110};
     for (int c = 0; c < modelo_->columnCount(); ++c)
         GrLancamentos->setColumnWidth(c, larguras[c]);
     saldos_ = calcularSaldos(anterior, totalReceita_, totalDespesa_);
