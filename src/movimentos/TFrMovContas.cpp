@@ -8,6 +8,7 @@
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
+#include "movimentos/Controles.h"
 #include "movimentos/TFrMovLanc.h"
 #include "movimentos/TFrMovTransferencia.h"
 #include "movimentos/TFrRelBalancete.h"
@@ -57,24 +58,11 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     setModal(true);
     resize(1100, 650);
 
-    const auto botao = [this](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto data = [this](const char *nome) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
     CbCaixa->setMinimumWidth(220);
-    EdDataInicial = data("EdDataInicial");
-    EdDataFinal = data("EdDataFinal");
+    EdDataInicial = novaData(this, "EdDataInicial");
+    EdDataFinal = novaData(this, "EdDataFinal");
     EdHistorico = new QLineEdit(this);
     EdHistorico->setObjectName(QStringLiteral("EdHistorico"));
     EdHistorico->setMaxLength(250);
@@ -83,14 +71,14 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     EdValor->setMaxLength(20);
     EdValor->setAlignment(Qt::AlignRight);
     EdValor->setFixedWidth(110);
-    BuEntrada = botao("BuEntrada", QStringLiteral("Entrada"));
-    BuSaida = botao("BuSaida", QStringLiteral("Saída"));
-    BuVisualizar = botao("BuVisualizar", QStringLiteral("Visualizar"));
-    BuBalancete = botao("BuBalancete", QStringLiteral("Balancete"));
-    BuTransferencia = botao("BuTransferencia", QStringLiteral("Transferência"));
-    BuExtrato = botao("BuExtrato", QStringLiteral("Extrato"));
-    BuImportar = botao("BuImportar", QStringLiteral("Importar Arquivo"));
-    BuFechar = botao("BuFechar", QStringLiteral("&Fechar"));
+    BuEntrada = novoBotao(this, "BuEntrada", QStringLiteral("Entrada"));
+    BuSaida = novoBotao(this, "BuSaida", QStringLiteral("Saída"));
+    BuVisualizar = novoBotao(this, "BuVisualizar", QStringLiteral("Visualizar"));
+    BuBalancete = novoBotao(this, "BuBalancete", QStringLiteral("Balancete"));
+    BuTransferencia = novoBotao(this, "BuTransferencia", QStringLiteral("Transferência"));
+    BuExtrato = novoBotao(this, "BuExtrato", QStringLiteral("Extrato"));
+    BuImportar = novoBotao(this, "BuImportar", QStringLiteral("Importar Arquivo"));
+    BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"));
     BuCadCaixa = new QToolButton(this);
     BuCadCaixa->setObjectName(QStringLiteral("BuCadCaixa"));
     BuCadCaixa->setText(QStringLiteral("..."));

@@ -5,6 +5,7 @@
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 #include "movimentos/ComboArvore.h"
+#include "movimentos/Controles.h"
 #include "movimentos/TFrMovContas.h"
 
 #include <QComboBox>
@@ -73,22 +74,6 @@ std::optional<Money> lerValor(QLineEdit *ed)
 
 namespace {
 
-QLineEdit *campo(QWidget *pai, const char *nome, int max = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (max > 0) e->setMaxLength(max);
-    return e;
-}
-
-QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void somenteLeitura(QLineEdit *e, bool sim)
 {
     e->setReadOnly(sim);
@@ -114,30 +99,21 @@ TFrMovLanc::TFrMovLanc(QWidget *parent)
     BuCadCaixa->setText(QStringLiteral("..."));
     BuCadCaixa->setToolTip(QStringLiteral("Cadastro de Contas"));
     BuCadCaixa->setFocusPolicy(Qt::NoFocus);
-    EdID = campo(this, "EdID");
-    EdID->setReadOnly(true);
-    EdID->setFocusPolicy(Qt::NoFocus);
+    EdID = novoCampo(this, "EdID", 0, true);
     EdID->setFixedWidth(90);
     CbTipo = new QComboBox(this);
     CbTipo->setObjectName(QStringLiteral("CbTipo"));
-    EdUsuario = campo(this, "EdUsuario");
-    EdUsuario->setReadOnly(true);
-    EdUsuario->setFocusPolicy(Qt::NoFocus);
-    EdLancadoEm = campo(this, "EdLancadoEm");
-    EdLancadoEm->setReadOnly(true);
-    EdLancadoEm->setFocusPolicy(Qt::NoFocus);
-    EdData = new QDateEdit(this);
-    EdData->setObjectName(QStringLiteral("EdData"));
-    EdData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdData->setCalendarPopup(true);
-    EdHistorico = campo(this, "EdHistorico", 250);
+    EdUsuario = novoCampo(this, "EdUsuario", 0, true);
+    EdLancadoEm = novoCampo(this, "EdLancadoEm", 0, true);
+    EdData = novaData(this, "EdData");
+    EdHistorico = novoCampo(this, "EdHistorico", 250);
     EdHistorico->setMinimumWidth(380);
-    EdDocumento = campo(this, "EdDocumento", 250);
-    EdReceita = campo(this, "EdReceita", 20);
+    EdDocumento = novoCampo(this, "EdDocumento", 250);
+    EdReceita = novoCampo(this, "EdReceita", 20);
     EdReceita->setAlignment(Qt::AlignRight);
-    EdDespesa = campo(this, "EdDespesa", 20);
+    EdDespesa = novoCampo(this, "EdDespesa", 20);
     EdDespesa->setAlignment(Qt::AlignRight);
-    EdObs = campo(this, "EdObs", 250);
+    EdObs = novoCampo(this, "EdObs", 250);
     CbPlanoConta = new ComboArvore(this);
     CbPlanoConta->setObjectName(QStringLiteral("CbPlanoConta"));
     BuPlanoConta = new QToolButton(this);
@@ -145,10 +121,10 @@ TFrMovLanc::TFrMovLanc(QWidget *parent)
     BuPlanoConta->setText(QStringLiteral("..."));
     BuPlanoConta->setToolTip(QStringLiteral("Plano de Contas"));
     BuPlanoConta->setFocusPolicy(Qt::NoFocus);
-    BuOK = botao(this, "BuOK", QStringLiteral("&OK"));
-    BuCancelar = botao(this, "BuCancelar", QStringLiteral("&Cancelar"));
-    BuExcluir = botao(this, "BuExcluir", QStringLiteral("&Excluir"));
-    BuFechar = botao(this, "BuFechar", QStringLiteral("&Fechar"));
+    BuOK = novoBotao(this, "BuOK", QStringLiteral("&OK"));
+    BuCancelar = novoBotao(this, "BuCancelar", QStringLiteral("&Cancelar"));
+    BuExcluir = novoBotao(this, "BuExcluir", QStringLiteral("&Excluir"));
+    BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"));
 
     auto *f = new QFormLayout;
     f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

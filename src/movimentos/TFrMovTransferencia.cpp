@@ -4,6 +4,7 @@
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
+#include "movimentos/Controles.h"
 #include "movimentos/TFrMovLanc.h"
 
 #include <QComboBox>
@@ -33,42 +34,23 @@ TFrMovTransferencia::TFrMovTransferencia(QWidget *parent)
         c->setMinimumWidth(260);
         return c;
     };
-    const auto campo = [this](const char *nome, int max, bool leitura = false) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        if (max) e->setMaxLength(max);
-        if (leitura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    const auto botao = [this](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
     CbOrigem = combo("CbOrigem");
     CbDestino = combo("CbDestino");
-    EdID = campo("EdID", 0, true);
+    EdID = novoCampo(this, "EdID", 0, true);
     CbTipo = combo("CbTipo");
-    EdUsuario = campo("EdUsuario", 0, true);
-    EdLancadoEm = campo("EdLancadoEm", 0, true);
-    EdData = new QDateEdit(this);
-    EdData->setObjectName(QStringLiteral("EdData"));
-    EdData->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdData->setCalendarPopup(true);
-    EdHistorico = campo("EdHistorico", 250);
+    EdUsuario = novoCampo(this, "EdUsuario", 0, true);
+    EdLancadoEm = novoCampo(this, "EdLancadoEm", 0, true);
+    EdData = novaData(this, "EdData");
+    EdHistorico = novoCampo(this, "EdHistorico", 250);
     EdHistorico->setMinimumWidth(380);
-    EdDocumento = campo("EdDocumento", 250);
-    EdValor = campo("EdValor", 20);
+    EdDocumento = novoCampo(this, "EdDocumento", 250);
+    EdValor = novoCampo(this, "EdValor", 20);
     EdValor->setAlignment(Qt::AlignRight);
-    EdObs = campo("EdObs", 250);
-    BuOK = botao("BuOK", QStringLiteral("&OK"));
-    BuCancelar = botao("BuCancelar", QStringLiteral("&Cancelar"));
-    BuExcluir = botao("BuExcluir", QStringLiteral("&Excluir"));
-    BuFechar = botao("BuFechar", QStringLiteral("&Fechar"));
+    EdObs = novoCampo(this, "EdObs", 250);
+    BuOK = novoBotao(this, "BuOK", QStringLiteral("&OK"));
+    BuCancelar = novoBotao(this, "BuCancelar", QStringLiteral("&Cancelar"));
+    BuExcluir = novoBotao(this, "BuExcluir", QStringLiteral("&Excluir"));
+    BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"));
     // a transfer is never opened again: nothing to delete here
     BuExcluir->setEnabled(false);
 

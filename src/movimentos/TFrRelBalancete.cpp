@@ -7,6 +7,7 @@
 #include "common/ui/Grade.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
+#include "movimentos/Controles.h"
 #include "movimentos/TFrMovLanc.h"
 
 #include <QApplication>
@@ -80,28 +81,15 @@ TFrRelBalancete::TFrRelBalancete(QWidget *parent)
     setModal(true);
     resize(900, 600);
 
-    const auto data = [this](const char *nome) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    const auto botao = [this](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nome));
-        b->setAutoDefault(false);
-        return b;
-    };
-    EdDataInicial = data("EdDataInicial");
-    EdDataFinal = data("EdDataFinal");
+    EdDataInicial = novaData(this, "EdDataInicial");
+    EdDataFinal = novaData(this, "EdDataFinal");
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
     CbCaixa->setMinimumWidth(220);
-    BuListar = botao("BuListar", QStringLiteral("&Listar"));
-    BuVisualizar = botao("BuVisualizar", QStringLiteral("&Visualizar"));
-    BuExcel = botao("BuExcel", QStringLiteral("&Excel"));
-    BuFechar = botao("BuFechar", QStringLiteral("&Fechar"));
+    BuListar = novoBotao(this, "BuListar", QStringLiteral("&Listar"));
+    BuVisualizar = novoBotao(this, "BuVisualizar", QStringLiteral("&Visualizar"));
+    BuExcel = novoBotao(this, "BuExcel", QStringLiteral("&Excel"));
+    BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"));
     PbProgresso = new QProgressBar(this);
     PbProgresso->setObjectName(QStringLiteral("PbProgresso"));
     PbProgresso->setRange(0, 4);
