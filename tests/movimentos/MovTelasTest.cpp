@@ -11,6 +11,7 @@
 #include "movimentos/TFrMovTransferencia.h"
 #include "movimentos/TFrRelBalancete.h"
 #include "common/cadastro/ModeloLinhas.h"
+#include "common/ui/Grade.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,7 +21,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace keva;
@@ -115,6 +118,51 @@ TEST_F(TelasLivro, NewMovementsAreRefusedWhileTodaysCashIsClosed)
     fr.BuEntradaClick();
     fr.BuTransferenciaClick();
     EXPECT_EQ(abertas_, (QStringList{u"TFrMovLanc"_s, u"TFrMovTransferencia"_s}));
+}
+
+TEST_F(TelasLivro, ImportedLinesAreShownOnTheirRegisterAndPeriod)
+{
+    lancar(2, d1.addDays(2), Money::fromUnits(3), {});
+    TFrMovContas fr;
+    fr.FormShow();
+    fr.EdHistorico->setText(u"nada disso"_s);
+    fr.EdValor->setText(u"1,00"_s);
+    TFrMovContas::AbrirImportacao = [&](QWidget *, int &caixa, QDate &de, QDate &ate) {
+        caixa = 2;
+        de = d1;
+        ate = d1.addDays(5);
+        return true;
+    };
+    fr.BuImportarClick();
+    TFrMovContas::AbrirImportacao = nullptr;
+    EXPECT_EQ(caixaEscolhido(fr.CbCaixa), 2);
+    EXPECT_EQ(fr.EdDataInicial->date(), d1);
+    EXPECT_TRUE(fr.EdHistorico->text().isEmpty());
+    EXPECT_TRUE(fr.EdValor->text().isEmpty());
+    EXPECT_EQ(fr.modelo()->rowCount(), 1);
+}
+
+TEST_F(TelasLivro, ReopeningARowByKeyEReturnsToIt)
+{
+    for (int valor : {3, 1, 2})
+        lancar(1, d1, Money::fromUnits(valor), {});
+    TFrMovContas fr;
+    fr.FormShow();
+    fr.EdDataInicial->setDate(d1);
+    fr.EdDataFinal->setDate(d1);
+    fr.ListarMovimento();
+    fr.ordenacao()->tituloClicado(4);   // by "Receita": the second movement first
+    fr.GrLancamentos->setCurrentIndex(fr.GrLancamentos->model()->index(0, 0));
+    const qint64 id = fr.idAtual();
+    EXPECT_EQ(lerMovimento(bd(), id)->entrada, Money::fromUnits(1));
+    qint64 aberto = 0;
+    aoMostrar_ = [&](QDialog &t) {
+        aberto = static_cast<TFrMovLanc &>(t).Tag;
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(fr.GrLancamentos, Qt::Key_E, Qt::ShiftModifier);
+    EXPECT_EQ(aberto, id);
+    EXPECT_EQ(fr.idAtual(), id);
 }
 
 TEST_F(TelasLivro, StatementOfAnEmptyListSaysSo)
