@@ -203,6 +203,8 @@ void TFrMovLanc::MontarArvore()
 void TFrMovLanc::FormShow()
 {
     ListaCaixas();
+    // the chart may have changed on another screen or workstation since the last show
+    MontarArvore();
     carregarTipos(CbTipo);
     BuExcluir->setEnabled(false);
     movimento_ = Movimento{};
