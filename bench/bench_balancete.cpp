@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -36,16 +37,29 @@ namespace {
 
 int vezes = 7;
 
-double mediana(const std::function<void()> &trabalho)
+double cpuDaThread()
 {
-    std::vector<double> t;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Median wall time; the median CPU time of this thread goes to *cpu (on a
+// shared, loaded machine it is the figure an idle one would show).
+double mediana(const std::function<void()> &trabalho, double *cpu = nullptr)
+{
+    std::vector<double> t, c;
     for (int i = 0; i < vezes; ++i) {
         QElapsedTimer r;
+        const double c0 = cpuDaThread();
         r.start();
         trabalho();
         t.push_back(double(r.nsecsElapsed()) / 1e6);
+        c.push_back(cpuDaThread() - c0);
     }
     std::sort(t.begin(), t.end());
+    std::sort(c.begin(), c.end());
+    if (cpu) *cpu = c[c.size() / 2];
     return t[t.size() / 2];
 }
 
@@ -117,6 +131,7 @@ struct Linha {
     QString cenario;
     double projeto;
     std::optional<double> motor;
+    double cpuProjeto = -1, cpuMotor = -1;   // -1: not measured on this thread
 };
 
 } // namespace
@@ -156,32 +171,41 @@ int main(int argc, char **argv)
         const QDate ate = hoje(), de = QDate(ate.year(), ate.month(), 1);
         std::vector<Linha> tabela;
         size_t linhas = 0;
-        tabela.push_back({QStringLiteral("Balancete do mês, todas as contas"),
-                          mediana([&] { linhas = movimentos::calcularBalancete(dm.bd(), de, ate, 0).size(); }),
-                          mediana([&] { somasCruas(m, de, ate, 0); })});
-        tabela.push_back({QStringLiteral("Balancete do mês, um caixa"),
-                          mediana([&] { movimentos::calcularBalancete(dm.bd(), de, ate, 1); }),
-                          mediana([&] { somasCruas(m, de, ate, 1); })});
+        const auto par = [&](const QString &cenario, const std::function<void()> &projeto, const std::function<void()> &motor) {
+            Linha l{cenario, 0, 0};
+            l.projeto = mediana(projeto, &l.cpuProjeto);
+            double cm = 0;
+            l.motor = mediana(motor, &cm);
+            l.cpuMotor = cm;
+            tabela.push_back(l);
+        };
+        par(QStringLiteral("Balancete do mês, todas as contas"),
+            [&] { linhas = movimentos::calcularBalancete(dm.bd(), de, ate, 0).size(); }, [&] { somasCruas(m, de, ate, 0); });
+        par(QStringLiteral("Balancete do mês, um caixa"), [&] { movimentos::calcularBalancete(dm.bd(), de, ate, 1); },
+            [&] { somasCruas(m, de, ate, 1); });
         {
             TFrRelBalancete tela;
             tela.Preparar(de, ate);
-            tabela.push_back({QStringLiteral("Tela: Listar (leitura em outra conexão)"),
-                              mediana([&] { tela.BuListarClick(); }), std::nullopt});
+            // the read runs on a thread of its own: wall time only
+            tabela.push_back({QStringLiteral("Tela: Listar (leitura em outra conexão)"), mediana([&] { tela.BuListarClick(); }),
+                              std::nullopt});
         }
-        tabela.push_back({QStringLiteral("Saldo anterior, todos os caixas"),
-                          mediana([&] { movimentos::saldoAnterior(dm.bd(), 0, de); }), mediana([&] {
-                              Comando c(m, "SELECT sum(VLRENTRADA), sum(VLRSAIDA) FROM MOVCONTAS WHERE DTACONTA < ?1");
-                              c.texto(1, texto(de));
-                              c.lerTudo();
-                          })});
+        par(QStringLiteral("Saldo anterior, todos os caixas"), [&] { movimentos::saldoAnterior(dm.bd(), 0, de); }, [&] {
+            Comando c(m, "SELECT sum(VLRENTRADA), sum(VLRSAIDA) FROM MOVCONTAS WHERE DTACONTA < ?1");
+            c.texto(1, texto(de));
+            c.lerTudo();
+        });
         std::printf("%s\n", qPrintable(QStringLiteral("Balancete sobre %1 movimentos (%2 linhas), mediana de %3")
                                            .arg(localeBR().toString(movimentos)).arg(linhas).arg(vezes)));
-        std::printf("%-44s %12s %10s %7s\n", "Cenário", "Projeto ms", "Motor ms", "Razão");
+        const auto num = [](double v) { return v < 0 ? QStringLiteral("—") : QString::number(v, 'f', 2); };
+        std::printf("%s\n", qPrintable(QStringLiteral("Cenário").leftJustified(42) + QStringLiteral("Projeto ms").rightJustified(12)
+                                       + QStringLiteral("Motor ms").rightJustified(11) + QStringLiteral("Razão").rightJustified(8)
+                                       + QStringLiteral("CPU proj.").rightJustified(11) + QStringLiteral("CPU motor").rightJustified(11)));
         for (const Linha &l : tabela) {
-            const QString motor = l.motor ? QString::number(*l.motor, 'f', 2) : QStringLiteral("—");
             const QString razao = l.motor && *l.motor > 0 ? QString::number(l.projeto / *l.motor, 'f', 2) : QStringLiteral("—");
-            std::printf("%s\n", qPrintable(l.cenario.leftJustified(42) + QString::number(l.projeto, 'f', 2).rightJustified(12)
-                                           + motor.rightJustified(11) + razao.rightJustified(8)));
+            std::printf("%s\n", qPrintable(l.cenario.leftJustified(42) + num(l.projeto).rightJustified(12)
+                                           + num(l.motor.value_or(-1)).rightJustified(11) + razao.rightJustified(8)
+                                           + num(l.cpuProjeto).rightJustified(11) + num(l.cpuMotor).rightJustified(11)));
         }
         definirDM(nullptr);
     } catch (const std::exception &e) {
