@@ -172,6 +172,13 @@ QString textoDaConta(BancoDados &bd, qint64 cod)
     return textoConta(l.valor(0, 0).texto(), l.valor(0, 1).texto());
 }
 
+QString nomeUsuario(BancoDados &bd, std::optional<int> codUsu)
+{
+    if (!codUsu) return {};
+    return bd.escalar(QStringLiteral(" SELECT NOME_USU FROM Usuario WHERE COD_USU = :C "), {{QStringLiteral("C"), *codUsu}})
+        .texto().trimmed();
+}
+
 std::vector<ContaPlano> lerContas(BancoDados &bd)
 {
     const Linhas l = bd.consultar(QStringLiteral(" SELECT COD_CDC, MASC_CDC, DESC_CDC, NIVEL_CDC FROM PLANOCONTAS ORDER BY MASC_CDC "));

@@ -97,6 +97,9 @@ std::optional<UltimoLancamento> ultimoLancamento(BancoDados &bd, int tipo, const
 std::optional<std::optional<qint64>> contaPorTexto(BancoDados &bd, const QString &texto);
 QString textoDaConta(BancoDados &bd, qint64 cod);
 
+// The user's name as the entry screens show it ("" for none).
+QString nomeUsuario(BancoDados &bd, std::optional<int> codUsu);
+
 // Every account of the chart, trimmed, for the tree.
 std::vector<ContaPlano> lerContas(BancoDados &bd);
 

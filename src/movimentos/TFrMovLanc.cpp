@@ -227,9 +227,7 @@ void TFrMovLanc::FormShow()
     escolherCaixa(CbCaixa, m.caixa);
     CbTipo->setCurrentIndex(CbTipo->findData(m.tipo));
     EdID->setText(m.id ? QString::number(m.id) : QString());
-    EdUsuario->setText(m.usuario ? DM().bd().escalar(QStringLiteral(" SELECT NOME_USU FROM Usuario WHERE COD_USU = :C "),
-                                                     {{QStringLiteral("C"), *m.usuario}}).texto().trimmed()
-                                 : QString());
+    EdUsuario->setText(nomeUsuario(DM().bd(), m.usuario));
     EdLancadoEm->setText(m.lancadoEm.isValid() ? formatarDataHora(m.lancadoEm) : QString());
     EdData->setDate(m.data.isValid() ? m.data : hoje());
     EdHistorico->setText(m.historico);

@@ -109,9 +109,7 @@ void TFrMovTransferencia::FormShow()
     saida_.tipo = TagTipo;
     CbTipo->setCurrentIndex(CbTipo->findData(TagTipo));
     EdID->clear();
-    EdUsuario->setText(ok ? DM().bd().escalar(QStringLiteral(" SELECT NOME_USU FROM Usuario WHERE COD_USU = :C "),
-                                              {{QStringLiteral("C"), usu}}).texto().trimmed()
-                          : QString());
+    EdUsuario->setText(nomeUsuario(DM().bd(), saida_.usuario));
     EdLancadoEm->setText(formatarDataHora(saida_.lancadoEm));
     EdData->setDate(saida_.data);
     for (QLineEdit *e : {EdHistorico, EdDocumento, EdValor, EdObs})

@@ -245,10 +245,12 @@ TEST_F(TelasLivro, EditingAMovementAsksAndDeletingAsks)
 
 TEST_F(TelasLivro, TransferScreenChecksAndWritesBothLegs)
 {
+    dm().CodUsu = u"1"_s;
     TFrMovTransferencia fr;
     fr.FormShow();
     EXPECT_EQ(fr.windowTitle(), u"FrMovTransferencia"_s);
     EXPECT_EQ(fr.CbTipo->currentData().toInt(), TipoSaida);
+    EXPECT_EQ(fr.EdUsuario->text(), dm().bd().escalar(u" SELECT NOME_USU FROM Usuario WHERE COD_USU = 1 "_s).texto().trimmed());
     escolherCaixa(fr.CbOrigem, 1);
     escolherCaixa(fr.CbDestino, 1);
     fr.EdHistorico->setText(u"depósito"_s);
