@@ -26,4 +26,5 @@ for n in "${tamanhos[@]}"; do
   argumentos+=("$n=$pasta")
 done
 cmake --build build --target bench_ofx >&2 && build/bench/bench_ofx --vezes "${KEVA_BENCH_VEZES:-7}" "$dados/ofx-v2"
+cmake --build build --target bench_balancete >&2 && build/bench/bench_balancete --vezes "${KEVA_BENCH_VEZES:-7}" 1000000 "$dados/balancete-v1-1000000"
 exec build/bench/bench_cheques --vezes "${KEVA_BENCH_VEZES:-7}" "${argumentos[@]}"

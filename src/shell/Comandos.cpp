@@ -11,6 +11,7 @@
 #include "maintenance/TFrBackup.h"
 #include "maintenance/TFrExportarImagens.h"
 #include "maintenance/TFrSincronizar.h"
+#include "movimentos/TFrMovContas.h"
 #include "operations/TFrDescontoCheque.h"
 #include "operations/TFrDeposito.h"
 #include "operations/TFrCaixaBordero.h"
@@ -125,6 +126,8 @@ void ligarComandos(TFrMenu &menu)
     menu.definirComando(QStringLiteral("AcRestore"), [] { telas().mostrar<TFrRestaurarBackup>(); });
     menu.definirComando(QStringLiteral("AcSincronizar"), [] { telas().mostrar<TFrSincronizar>(); });
     menu.definirComando(QStringLiteral("AcExportarImagens"), [] { telas().mostrar<TFrExportarImagens>(); });
+    // the ledger's movement list ("Caixa")
+    menu.definirComando(QStringLiteral("AcCadCaixa"), [] { telas().mostrar<TFrMovContas>(); });
     menu.botaoRecuperarBase()->setEnabled(true);
     QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }

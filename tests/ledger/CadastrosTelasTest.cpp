@@ -223,7 +223,7 @@ TEST_F(TelaCaixa, MovementCountsAreSeeks)
     const struct {
         const char *sql, *indice;
     } casos[] = {
-        {"SELECT Count(*) FROM MOVCONTAS WHERE COD_CAIXA = :Cod", "IX_MovContas_CaixaDataDocHist"},
+        {"SELECT Count(*) FROM MOVCONTAS WHERE COD_CAIXA = :Cod", "IX_MovContas_Caixa"},
         {"SELECT Count(*) FROM MOVCONTAS WHERE ID_PLANOCONTAS = :Cod", "IX_MovContas_Plano"},
     };
     for (const auto &c : casos) {

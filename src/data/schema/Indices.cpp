@@ -74,10 +74,6 @@ const std::vector<Indice> &indices()
         {"IX_LogCheque_Operacao", "LogCheque", {"COD_OPERACAO"}},
         {"IX_LogCheque_DataDeposito", "LogCheque", {"DataDeposito"}},
         {"IX_MovConta_Operacao", "MOVCONTA", {"COD_OPERACAO"}},
-        // ledger movements of one account, by date (the refusal to delete an
-        // account that has movements); a cash register's are served by
-        // IX_MovContas_CaixaDataDocHist below
-        {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA"}},
         // rows that refer to a cheque, checked when a cheque is deleted
         {"IX_BorderoDet_Cheque", "BorderoDet", {"ID_CHEQUE"}},
         {"IX_RemessaDet_Cheque", "REMESSA_DET", {"ID_CHEQUE"}},
@@ -94,10 +90,18 @@ const std::vector<Indice> &indices()
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
         // ledger movements of one cash register on a day, by document and
         // description: the statement import's duplicate test is one seek even
-        // when a statement has hundreds of lines a day; its first two columns
-        // serve the movement list of a cash register and the refusal to
-        // delete a cash register that has movements
+        // when a statement has hundreds of lines a day; the
+        // movement list of a cash register is served by IX_MovContas_Caixa
         {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO"}},
+        // ledger movements: the list and the balance before a period, of all
+        // cash registers or of one (the amounts make both read the index alone);
+        // the trial balance's grouped pass by account; a user's last movement
+        // of a type. The account's and the register's also serve the engine's
+        // reference checks when an account or register is deleted.
+        {"IX_MovContas_Data", "MOVCONTAS", {"DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Caixa", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA", "COD_CAIXA", "VLRENTRADA", "VLRSAIDA"}},
+        {"IX_MovContas_Usuario", "MOVCONTAS", {"COD_USU", "COD_TMOV"}},
     };
     return lista;
 }

@@ -1,0 +1,38 @@
+#include "movimentos/Controles.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace keva::movimentos {
+
+QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *novoCampo(QWidget *pai, const char *nome, int maximo, bool soLeitura)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (maximo > 0) e->setMaxLength(maximo);
+    if (soLeitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+QDateEdit *novaData(QWidget *pai, const char *nome)
+{
+    auto *d = new QDateEdit(pai);
+    d->setObjectName(QLatin1String(nome));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+} // namespace keva::movimentos

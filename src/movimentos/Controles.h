@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace keva::movimentos {
+
+// The controls the ledger screens build alike, named for tests.
+QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto);   // no auto-default
+QLineEdit *novoCampo(QWidget *pai, const char *nome, int maximo = 0, bool soLeitura = false);
+QDateEdit *novaData(QWidget *pai, const char *nome);                           // dd/MM/yyyy, calendar
+
+} // namespace keva::movimentos
