@@ -88,6 +88,11 @@ const std::vector<Indice> &indices()
         // new bill, the series skipping numbers in use); last, so that it wins
         // over the client's index when a statement filters on both
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
+        // issued cheques: an account's cheques in registration order (the
+        // next number), due dates (search, report), a recipient's cheques
+        {"IX_ChequeEmi_Ordem", "ChequeEmi", {"COD_CON", "ORDEM_CADASTRO"}},
+        {"IX_ChequeEmi_Vencimento", "ChequeEmi", {"Vencimento"}},
+        {"IX_ChequeEmi_Fornecedor", "ChequeEmi", {"COD_FOR"}},
     };
     return lista;
 }
