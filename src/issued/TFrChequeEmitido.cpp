@@ -196,15 +196,16 @@ void TFrChequeEmitido::montarTela()
                                     {QStringLiteral("Situacao"), QStringLiteral("Situação")},
                                     {QStringLiteral("Destino"), QStringLiteral("Destino")}},
                                    this);
-    modTotais_ = new ModeloLinhas({{QStringLiteral("Situacao"), QStringLiteral("Situação")},
-                                   {QStringLiteral("NCheques"), QStringLiteral("Nº de Cheques")},
-                                   {QStringLiteral("Total"), QStringLiteral("Totais")}},
-                                  this);
-    modAno_ = new ModeloLinhas({{QStringLiteral("AnoVencimento"), QStringLiteral("Ano Vencimento")},
-                                {QStringLiteral("Situacao"), QStringLiteral("Situação")},
-                                {QStringLiteral("NCheques"), QStringLiteral("Nº de Cheques")},
-                                {QStringLiteral("Total"), QStringLiteral("Totais")}},
-                               this);
+    // the sums come back as raw ten-thousandths
+    modTotais_ = new ModeloComDinheiro({{QStringLiteral("Situacao"), QStringLiteral("Situação")},
+                                        {QStringLiteral("NCheques"), QStringLiteral("Nº de Cheques")},
+                                        {QStringLiteral("Total"), QStringLiteral("Totais")}},
+                                       {QStringLiteral("Total")}, this);
+    modAno_ = new ModeloComDinheiro({{QStringLiteral("AnoVencimento"), QStringLiteral("Ano Vencimento")},
+                                     {QStringLiteral("Situacao"), QStringLiteral("Situação")},
+                                     {QStringLiteral("NCheques"), QStringLiteral("Nº de Cheques")},
+                                     {QStringLiteral("Total"), QStringLiteral("Totais")}},
+                                    {QStringLiteral("Total")}, this);
     PcCheques = new QTabWidget(this);
     PcCheques->setObjectName(QStringLiteral("PcCheques"));
     GrUltimos = novaGrade(PcCheques, "GrUltimos", modUltimos_);

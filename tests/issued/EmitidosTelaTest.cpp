@@ -207,6 +207,9 @@ TEST_F(Telas, NewChequeProposalListAndTotals)
     EXPECT_EQ(gravado->codSit, 1);
     EXPECT_EQ(t.PcCheques->tabText(0), u"Total de 1 cheques"_s);
     EXPECT_EQ(t.modeloUltimos()->rowCount(), 1);
+    // the totals show money, not the engine's raw sum
+    EXPECT_EQ(t.GrTotais->model()->index(0, 2).data().value<Money>(), reais("1.250,40"));
+    EXPECT_EQ(t.GrAno->model()->index(0, 3).data().value<Money>(), reais("1.250,40"));
     // back on the number, the next one proposed
     EXPECT_EQ(t.EdNumCheque->text(), u"000501"_s);
     EXPECT_EQ(t.estado(), TFrChequeEmitido::Estado::Nenhum);
