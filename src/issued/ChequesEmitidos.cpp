@@ -16,7 +16,8 @@ const QString Existe = QStringLiteral("SELECT Count(*) FROM ChequeEmi WHERE COD_
 const QString Proximo = QStringLiteral(
     "SELECT TOP 1 Cheque FROM ChequeEmi WHERE COD_CON = :Conta ORDER BY ORDEM_CADASTRO DESC, Emissao DESC, Cheque");
 const QString DaConta = QStringLiteral(
-    "SELECT C.Cheque, C.Destino, C.Emissao, C.Vencimento, C.Valor, s.DESC_SIT AS Situacao"
+    "SELECT C.Cheque, substr('000000' || C.Cheque, -6, 6) AS NumeroCheque, C.Destino, C.Emissao, C.Vencimento,"
+    " C.Valor, s.DESC_SIT AS Situacao"
     " FROM ChequeEmi C LEFT JOIN SitCheque s ON C.cod_sit = s.COD_SIT"
     " WHERE C.COD_CON = :Conta ORDER BY C.Vencimento DESC, C.Cheque DESC");
 const QString Totais = QStringLiteral(

@@ -69,8 +69,8 @@ std::optional<ChequeEmitido> lerCheque(BancoDados &bd, qint64 conta, qint64 nume
 // before it; none for an account without cheques.
 std::optional<qint64> proximoNumero(BancoDados &bd, qint64 conta);
 
-// "Últimos cheques dessa Conta": Cheque, Destino, Emissao, Vencimento,
-// Valor, Situacao; newest due date first.
+// "Últimos cheques dessa Conta": Cheque, NumeroCheque (six digits),
+// Destino, Emissao, Vencimento, Valor, Situacao; newest due date first.
 Linhas chequesDaConta(BancoDados &bd, qint64 conta);
 // "Totais": Situacao, NCheques, Total per situation, by name.
 Linhas totaisPorSituacao(BancoDados &bd, qint64 conta);

@@ -15,7 +15,8 @@ const QString ChaveDestinatario = QStringLiteral("CbDestinatario");
 
 // Only cheques whose situation exists; account and recipient may be missing.
 const QString OrigemPesquisa = QStringLiteral(
-    "SELECT ChequeEmi.*, SitCheque.DESC_SIT, Conta.CONTA_CON, Cliente.Nome AS NomeFor"
+    "SELECT ChequeEmi.*, substr('000000' || ChequeEmi.Cheque, -6, 6) AS NumeroCheque, SitCheque.DESC_SIT,"
+    " Conta.CONTA_CON, Cliente.Nome AS NomeFor"
     " FROM ((SitCheque INNER JOIN ChequeEmi ON SitCheque.COD_SIT = ChequeEmi.cod_sit)"
     " LEFT JOIN Conta ON ChequeEmi.COD_CON = Conta.COD_CON)"
     " LEFT JOIN Cliente ON ChequeEmi.COD_FOR = Cliente.COD_CLI"

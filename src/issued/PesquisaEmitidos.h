@@ -33,7 +33,7 @@ struct FiltroPesquisa {
 };
 
 struct ConsultaPesquisa {
-    QString sql;        // ChequeEmi.*, DESC_SIT, CONTA_CON, NomeFor
+    QString sql;        // ChequeEmi.*, NumeroCheque (six digits), DESC_SIT, CONTA_CON, NomeFor
     Parametros parametros;
     QString titulo;     // "Relação de Cheques" and each filter's fragment
 };

@@ -189,7 +189,7 @@ void TFrChequeEmitido::montarTela()
     for (QPushButton *b : {BuOK, BuCancelar, BuExcluir, BuFechar})
         botoes->addWidget(b);
 
-    modUltimos_ = new ModeloLinhas({{QStringLiteral("Cheque"), QStringLiteral("Cheque")},
+    modUltimos_ = new ModeloLinhas({{QStringLiteral("NumeroCheque"), QStringLiteral("Cheque")},
                                     {QStringLiteral("Emissao"), QStringLiteral("Emissao")},
                                     {QStringLiteral("Vencimento"), QStringLiteral("Vencimento")},
                                     {QStringLiteral("Valor"), QStringLiteral("Valor")},

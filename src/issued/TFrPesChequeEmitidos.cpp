@@ -35,7 +35,7 @@ namespace {
 
 const std::vector<ColunaPesquisa> colunas{
     {QStringLiteral("CONTA_CON"), QStringLiteral("Conta")},
-    {QStringLiteral("Cheque"), QStringLiteral("Cheque")},
+    {QStringLiteral("NumeroCheque"), QStringLiteral("Cheque")},
     {QStringLiteral("Valor"), QStringLiteral("Valor")},
     {QStringLiteral("Vencimento"), QStringLiteral("Vencimento")},
     {QStringLiteral("Emissao"), QStringLiteral("Emissão")},
@@ -161,7 +161,7 @@ void TFrPesChequeEmitidos::montarRelatorio()
     relatorio_.setMarginsMm(6.35);
     relatorio_.setColumns({
         Column(QStringLiteral("Conta"), QStringLiteral("CONTA_CON"), 22),
-        Column(QStringLiteral("Cheque"), QStringLiteral("Cheque"), 14, Align::Left, QStringLiteral("000000")),
+        Column(QStringLiteral("Cheque"), QStringLiteral("NumeroCheque"), 14),
         Column(QStringLiteral("Valor"), QStringLiteral("Valor"), 22, Align::Right, QStringLiteral("#,0.00;-#,0.00")),
         Column(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 20, Align::Left, QStringLiteral("dd/mm/yyyy")),
         Column(QStringLiteral("Situação"), QStringLiteral("DESC_SIT"), 25),

@@ -207,6 +207,7 @@ TEST_F(Telas, NewChequeProposalListAndTotals)
     EXPECT_EQ(gravado->codSit, 1);
     EXPECT_EQ(t.PcCheques->tabText(0), u"Total de 1 cheques"_s);
     EXPECT_EQ(t.modeloUltimos()->rowCount(), 1);
+    EXPECT_EQ(t.GrUltimos->model()->index(0, 0).data().toString(), u"000500"_s);
     // the totals show money, not the engine's raw sum
     EXPECT_EQ(t.GrTotais->model()->index(0, 2).data().value<Money>(), reais("1.250,40"));
     EXPECT_EQ(t.GrAno->model()->index(0, 3).data().value<Money>(), reais("1.250,40"));
@@ -363,6 +364,7 @@ TEST_F(Telas, SearchRemembersChoicesBindsFiltersAndReturnsToTheRow)
     t.EdDestino->clear();
     t.BuLocalizarClick();
     ASSERT_EQ(t.quantidade(), 2);
+    EXPECT_EQ(t.GrPesquisa->model()->index(0, 1).data().toString(), u"000010"_s);
     t.GrPesquisa->setCurrentIndex(t.GrPesquisa->model()->index(1, 0));
     qint64 abertaConta = 0, abertoNumero = 0;
     int tag = 0;
