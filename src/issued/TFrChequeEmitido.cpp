@@ -1,5 +1,6 @@
 #include "issued/TFrChequeEmitido.h"
 
+#include "cheques/PesquisaTela.h"
 #include "cheques/TFrChequeAssistente.h"
 #include "clients/TFrCliente.h"
 #include "common/cadastro/EventosFoco.h"
@@ -12,6 +13,7 @@
 #include "common/values/DataHora.h"
 #include "common/values/Rotinas.h"
 #include "data/TDM.h"
+#include "issued/ListasEmitidos.h"
 #include "issued/TFrCadConta.h"
 
 #include <QComboBox>
@@ -35,12 +37,11 @@ using namespace emitidos;
 
 namespace {
 
-const QString MascaraData = QStringLiteral("99/99/9999;_");
+using telapesquisa::novoBotao;
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
+    QLineEdit *e = telapesquisa::novoEdit(pai, nome);
     if (tamanho > 0)
         e->setMaxLength(tamanho);
     return e;
@@ -48,31 +49,17 @@ QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
 
 QLineEdit *novaData(QWidget *pai, const char *nome)
 {
-    QLineEdit *e = novoEdit(pai, nome);
-    e->setInputMask(MascaraData);
+    QLineEdit *e = telapesquisa::novoEdit(pai, nome, telapesquisa::MascaraData);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return e;
 }
 
-QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableView *novaGrade(QWidget *pai, const char *nome, ModeloLinhas *modelo)
 {
-    auto *g = new QTableView(pai);
-    g->setObjectName(QLatin1String(nome));
+    // read-only lists in the order read, no sorting by title
+    QTableView *g = telapesquisa::novaGrade(pai, nome);
     g->setModel(modelo);
     g->setItemDelegate(new DelegadoZebrado(g));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setVisible(false);
-    g->horizontalHeader()->setStretchLastSection(true);
     manterTitulosInteiros(g->horizontalHeader());
     return g;
 }
@@ -315,20 +302,17 @@ void TFrChequeEmitido::FormClose()
 void TFrChequeEmitido::preencherContas(qint64 escolher)
 {
     try {
-        std::vector<Conta> contas = lerContas(DM().bd());
         // the first time in the run, the register comes back until an account exists
-        while (contas.empty() && !avisouSemConta_) {
+        while (!avisouSemConta_ && lerContas(DM().bd()).empty()) {
             MsgSimples(TextoSemConta);
             auto &cad = telas().tela<TFrCadConta>();
             cad.CodRetorno.clear();
             telas().mostrar(cad);
-            contas = lerContas(DM().bd());
         }
         avisouSemConta_ = true;
         CbConta->clear();
-        for (const Conta &c : contas)
-            CbConta->addItem(textoConta(c, FormatoConta::Lancamento), QVariant::fromValue(c.codigo));
-        CbConta->setCurrentIndex(contas.empty() ? -1 : 0);
+        carregarContas(CbConta, FormatoConta::Lancamento);
+        CbConta->setCurrentIndex(CbConta->count() > 0 ? 0 : -1);
         if (escolher > 0 && CbConta->findData(QVariant::fromValue(escolher)) >= 0)
             escolherCodigo(CbConta, escolher);
     } catch (const ErroBanco &e) {
@@ -340,9 +324,7 @@ void TFrChequeEmitido::carregarSituacoes()
 {
     CbSituacao->clear();
     try {
-        const Linhas l = DM().bd().consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
-        for (int i = 0; i < l.quantidade(); ++i)
-            CbSituacao->addItem(l.valor(i, 1).texto().trimmed(), QVariant::fromValue(l.valor(i, 0).inteiro()));
+        carregarLista(CbSituacao, situacoesSemTodas(DM().bd()));
     } catch (const ErroBanco &e) {
         MsgErro(e.mensagem());
     }

@@ -11,6 +11,7 @@
 #include "common/values/DataHora.h"
 #include "data/ArqIni.h"
 #include "data/TDM.h"
+#include "issued/ListasEmitidos.h"
 #include "issued/PesquisaEmitidos.h"
 #include "issued/TFrChequeEmitido.h"
 
@@ -211,16 +212,11 @@ void TFrPesChequeEmitidos::FormShow()
     }
     for (QComboBox *c : {CbConta, CbSituacao, CbDestinatario})
         c->clear();
-    CbConta->addItem(QStringLiteral("Todas"), QVariant::fromValue(qint64(0)));
-    CbSituacao->addItem(QStringLiteral("Todas"), QVariant::fromValue(qint64(0)));
-    CbDestinatario->addItem(QStringLiteral("Todos"), QVariant::fromValue(qint64(0)));
     try {
         BancoDados &bd = DM().bd();
-        for (const emitidos::Conta &c : emitidos::lerContas(bd))
-            CbConta->addItem(emitidos::textoConta(c, emitidos::FormatoConta::Lista), QVariant::fromValue(c.codigo));
-        const Linhas s = bd.consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
-        for (int i = 0; i < s.quantidade(); ++i)
-            CbSituacao->addItem(s.valor(i, 1).texto().trimmed(), QVariant::fromValue(s.valor(i, 0).inteiro()));
+        carregarContas(CbConta, emitidos::FormatoConta::Lista, QStringLiteral("Todas"));
+        carregarLista(CbSituacao, situacoes(bd));
+        CbDestinatario->addItem(QStringLiteral("Todos"), QVariant::fromValue(qint64(0)));
         const Linhas d = emitidos::destinatarios(bd);
         for (int i = 0; i < d.quantidade(); ++i)
             CbDestinatario->addItem(d.valor(i, 1).texto(), QVariant::fromValue(d.valor(i, 0).inteiro()));

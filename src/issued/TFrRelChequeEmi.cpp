@@ -5,6 +5,7 @@
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 #include "issued/ChequesEmitidos.h"
+#include "issued/ListasEmitidos.h"
 #include "issued/PesquisaEmitidos.h"
 
 #include <QCheckBox>
@@ -72,15 +73,9 @@ void TFrRelChequeEmi::FormShow()
 {
     CbConta->clear();
     CbSituacao->clear();
-    CbConta->addItem(QStringLiteral("Todas as Contas"), QVariant::fromValue(qint64(0)));
-    CbSituacao->addItem(QStringLiteral("Todas"), QVariant::fromValue(qint64(0)));
     try {
-        BancoDados &bd = DM().bd();
-        for (const emitidos::Conta &c : emitidos::lerContas(bd))
-            CbConta->addItem(emitidos::textoConta(c, emitidos::FormatoConta::Lista), QVariant::fromValue(c.codigo));
-        const Linhas s = bd.consultar(QStringLiteral("SELECT COD_SIT, DESC_SIT FROM SitCheque ORDER BY DESC_SIT"));
-        for (int i = 0; i < s.quantidade(); ++i)
-            CbSituacao->addItem(s.valor(i, 1).texto().trimmed(), QVariant::fromValue(s.valor(i, 0).inteiro()));
+        carregarContas(CbConta, emitidos::FormatoConta::Lista, QStringLiteral("Todas as Contas"));
+        carregarLista(CbSituacao, situacoes(DM().bd()));
     } catch (const ErroBanco &e) {
         MsgErro(e.mensagem());
     }
