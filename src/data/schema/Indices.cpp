@@ -88,6 +88,11 @@ const std::vector<Indice> &indices()
         // new bill, the series skipping numbers in use); last, so that it wins
         // over the client's index when a statement filters on both
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
+        // ledger movements of one cash register on a day, by document and
+        // description: the statement import's duplicate test is one seek even
+        // when a statement has hundreds of lines a day; its first two columns
+        // serve the movement list of a cash register
+        {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO"}},
         // issued cheques: an account's cheques in registration order (the
         // next number), due dates (search, report), a recipient's cheques
         {"IX_ChequeEmi_Ordem", "ChequeEmi", {"COD_CON", "ORDEM_CADASTRO"}},
