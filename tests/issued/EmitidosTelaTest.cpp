@@ -106,12 +106,12 @@ TEST_F(Telas, AccountRegisterProposesCreatesAndKeepsADeclinedChange)
     t.EdCodExit();
     ASSERT_EQ(t.estado(), TFrCadConta::Estado::Novo);
     t.EdNomeC->setText(u"   "_s);
-    t.BuSalvarClick();
+    t.BuOKClick();
     EXPECT_EQ(roteiro.ultimo().texto, u"Falta preencher alguns campos!"_s);
     EXPECT_EQ(t.estado(), TFrCadConta::Estado::Novo);
     t.EdNomeC->setText(u"Loja Centro"_s);
     t.EdAgencia->setText(u"0001"_s);
-    t.BuSalvarClick();
+    t.BuOKClick();
     EXPECT_EQ(t.CodRetorno, u"7"_s);
     EXPECT_EQ(lerConta(bd(), 7)->agencia, u"0001"_s);
 
@@ -121,11 +121,11 @@ TEST_F(Telas, AccountRegisterProposesCreatesAndKeepsADeclinedChange)
     t.EdCod->setText(u"7"_s);
     t.EdCodExit();
     ASSERT_EQ(t.estado(), TFrCadConta::Estado::Editando);
-    EXPECT_EQ(t.BuSalvar->text(), u"&Alterar"_s);
+    EXPECT_EQ(t.BuOK->text(), u"&Alterar"_s);
     EXPECT_TRUE(t.BuExcluir->isEnabled());
     t.EdNomeC->setText(u"Outro nome"_s);
     roteiro.responder(false, textoAlteracao);
-    t.BuSalvarClick();
+    t.BuOKClick();
     EXPECT_EQ(lerConta(bd(), 7)->correntista, u"Loja Centro"_s);
     EXPECT_EQ(t.estado(), TFrCadConta::Estado::Nenhum);
 
