@@ -2,7 +2,7 @@
 // database, dialogs answered by script: the account register, the entry
 // (first use, proposal, series through the one assistant, payment date,
 // closed cash), the search and the report as PDF.
-#include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 #include "cheques/TFrChequeAssistente.h"
 #include "common/cadastro/ModeloLinhas.h"
@@ -389,26 +389,7 @@ class Relatorio : public Telas {
 protected:
     QString visualizar(const std::function<void()> &acao)
     {
-        QString texto;
-        const QString arquivo = dir_.filePath(u"r.pdf"_s);
-        int tentativas = 0;
-        std::function<void()> procurar = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *p = qobject_cast<report::PreviewWindow *>(w); p && p->isVisible()) {
-                    QString erro;
-                    EXPECT_TRUE(report::writePdf(*p->report(), arquivo, &erro)) << erro.toStdString();
-                    texto = pdf::texto(arquivo);
-                    p->close();
-                    return;
-                }
-            if (++tentativas < 500)
-                QTimer::singleShot(10, procurar);
-            else
-                ADD_FAILURE() << "no preview";
-        };
-        QTimer::singleShot(0, procurar);
-        acao();
-        return texto.simplified();
+        return pdf::textoDaPrevia(dir_.filePath(u"r.pdf"_s), acao);
     }
     QTemporaryDir dir_;
 };
