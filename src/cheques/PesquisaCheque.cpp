@@ -49,46 +49,40 @@ QString padraoContem(const QString &texto)
     return p;
 }
 
-class Montagem {
-public:
-    explicit Montagem(QDate hoje) : hoje_(hoje) {}
+} // namespace
 
-    void igual(const QString &coluna, const QString &parametro, const Valor &v, const QString &fragmento)
-    {
-        c_.fragmentos += fragmento;
-        if (coluna.isEmpty()) return;
-        c_.where += QStringLiteral(" AND %1 = :%2").arg(coluna, parametro);
-        c_.parametros.set(parametro, v);
-    }
+void Montagem::igual(const QString &coluna, const QString &parametro, const Valor &v, const QString &fragmento)
+{
+    c_.fragmentos += fragmento;
+    if (coluna.isEmpty()) return;
+    c_.where += QStringLiteral(" AND %1 = :%2").arg(coluna, parametro);
+    c_.parametros.set(parametro, v);
+}
 
-    void contem(const QString &coluna, const QString &parametro, const QString &texto, const QString &fragmento)
-    {
-        c_.fragmentos += fragmento;
-        if (coluna.isEmpty()) return;
-        c_.where += QStringLiteral(" AND %1 Like :%2 ESCAPE '\\'").arg(coluna, parametro);
-        c_.parametros.set(parametro, padraoContem(texto));
-    }
+void Montagem::contem(const QString &coluna, const QString &parametro, const QString &texto, const QString &fragmento)
+{
+    c_.fragmentos += fragmento;
+    if (coluna.isEmpty()) return;
+    c_.where += QStringLiteral(" AND %1 Like :%2 ESCAPE '\\'").arg(coluna, parametro);
+    c_.parametros.set(parametro, padraoContem(texto));
+}
 
-    // Both ends included, by day: from the first day's midnight to before
-    // the next day after the last, so a stored time never drops a row and
-    // the column's index serves.
-    void periodo(const QString &coluna, const QString &parametro, const Periodo &per, const QString &fragmento)
-    {
-        if (!temDigito(per.de) || !temDigito(per.ate)) return;
-        const QDate de = lerDataDigitada(per.de).value_or(hoje_);
-        const QDate ate = lerDataDigitada(per.ate).value_or(hoje_);
-        c_.fragmentos += fragmento + formatarData(de) + QStringLiteral(" e ") + formatarData(ate);
-        if (coluna.isEmpty()) return;
-        c_.where += QStringLiteral(" AND %1 >= :%2De AND %1 < :%2Ate").arg(coluna, parametro);
-        c_.parametros.set(parametro + QStringLiteral("De"), de);
-        c_.parametros.set(parametro + QStringLiteral("Ate"), ate.addDays(1));
-    }
+// Both ends included, by day: from the first day's midnight to before the
+// next day after the last, so a stored time never drops a row and the
+// column's index serves.
+void Montagem::periodo(const QString &coluna, const QString &parametro, const Periodo &per, const QString &fragmento)
+{
+    if (!temDigito(per.de) || !temDigito(per.ate)) return;
+    const QDate de = lerDataDigitada(per.de).value_or(hoje_);
+    const QDate ate = lerDataDigitada(per.ate).value_or(hoje_);
+    c_.fragmentos += fragmento + formatarData(de) + QStringLiteral(" e ") + formatarData(ate);
+    if (coluna.isEmpty()) return;
+    c_.where += QStringLiteral(" AND %1 >= :%2De AND %1 < :%2Ate").arg(coluna, parametro);
+    c_.parametros.set(parametro + QStringLiteral("De"), de);
+    c_.parametros.set(parametro + QStringLiteral("Ate"), ate.addDays(1));
+}
 
-    Condicoes c_;
-
-private:
-    QDate hoje_;
-};
+namespace {
 
 QString nomeOuCodigo(const QString &nome, qint64 codigo)
 {

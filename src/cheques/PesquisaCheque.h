@@ -82,6 +82,21 @@ struct Condicoes {
     QString clausula() const;
 };
 Condicoes condicoes(const FiltroCheque &f, const ColunasFiltro &colunas, QDate hoje);
+// Builds conditions one filter at a time, for searches whose filters are
+// not the cheque search's: an empty column adds only the title fragment.
+class Montagem {
+public:
+    explicit Montagem(QDate hoje) : hoje_(hoje) {}
+    void igual(const QString &coluna, const QString &parametro, const Valor &v, const QString &fragmento);
+    // "contains": the typed text is literal, % and _ included
+    void contem(const QString &coluna, const QString &parametro, const QString &texto, const QString &fragmento);
+    // only when both dates hold a digit; an unreadable one is hoje
+    void periodo(const QString &coluna, const QString &parametro, const Periodo &per, const QString &fragmento);
+    Condicoes c_;
+
+private:
+    QDate hoje_;
+};
 Consulta montarConsulta(const FiltroCheque &f);
 
 // "Ordenar por": the captions, in the order of Ordem.

@@ -305,7 +305,8 @@ void TFrChequeAssistente::FormShow()
     EdNumero->setText(serie::numeroTexto(Numero));
     EdValor->setText(Valor.format());
     EdVencimento->setText(formatarData(Vencimento));
-    EdNumeroCheques->setText(QStringLiteral("0"));
+    EdNumeroCheques->setText(QString::number(NumeroCheques));
+    NumeroCheques = 0;
     Tag = 0;
     lista.clear();
     modelo_->carregar({});

@@ -40,8 +40,9 @@ private:
 
 // "Assistente para cadastro de cheques": proposes the rest of a book of
 // cheques after its first one was saved. The caller sets Numero, Valor,
-// Vencimento and vLimiteCliente, shows it, and when Tag is 1 creates the
-// cheques of `lista` (TFrCheque::ChamarAssistente).
+// Vencimento and vLimiteCliente (and NumeroCheques), shows it, and when Tag
+// is 1 creates the cheques of `lista` (TFrCheque::ChamarAssistente,
+// TFrChequeEmitido::ChamarAssistente).
 class TFrChequeAssistente : public QDialog {
     Q_OBJECT
 public:
@@ -51,8 +52,12 @@ public:
     qint64 Numero = 0;
     Money Valor;
     QDate Vencimento;
-    // What is left of the client's limit (0: no check).
+    // What is left of the client's limit (0: no check; the issued cheques
+    // always give 0).
     Money vLimiteCliente;
+    // "Número de Cheques" on showing: the received cheques leave it at 0, the
+    // issued ones give their count of instalments. Used by one showing.
+    int NumeroCheques = 0;
     // Output: 1 with the list after "Salvar e Fechar", else 0 and no list.
     int Tag = 0;
     std::vector<serie::LinhaSerie> lista;

@@ -125,6 +125,11 @@ QLineEdit *TelaRelCheques::novaData(const char *nome)
     return e;
 }
 
+void TelaRelCheques::naoEncontrou()
+{
+    MsgNaoEncontrou();
+}
+
 QDate TelaRelCheques::lerCampoData(const QLineEdit *campo)
 {
     // An unreadable date counts as today.
@@ -142,7 +147,7 @@ void TelaRelCheques::gerar(bool excel)
             return; // cancelled
         Linhas l = std::move(*lido);
         if (l.vazia()) {
-            MsgNaoEncontrou();
+            naoEncontrou();
             return;
         }
         const FonteLinhas fonte(std::move(l));

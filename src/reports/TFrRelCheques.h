@@ -46,6 +46,8 @@ protected:
     virtual bool montar(relcheques::Consulta &c) = 0;
     virtual void descrever(const relcheques::Consulta &c, const QString &empresa) = 0;
     virtual QString nomePlanilha() const { return QStringLiteral("Cheques"); }
+    // Told when the query has no rows ("Não Encontrou!").
+    virtual void naoEncontrou();
 
     QLineEdit *novaData(const char *nome);
     static QDate lerCampoData(const QLineEdit *campo);

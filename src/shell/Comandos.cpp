@@ -8,6 +8,9 @@
 #include "clients/TFrCliente.h"
 #include "clients/TFrListaPessoas.h"
 #include "common/ui/RegistroTelas.h"
+#include "issued/TFrChequeEmitido.h"
+#include "issued/TFrPesChequeEmitidos.h"
+#include "issued/TFrRelChequeEmi.h"
 #include "maintenance/TFrBackup.h"
 #include "maintenance/TFrExportarImagens.h"
 #include "maintenance/TFrSincronizar.h"
@@ -128,6 +131,14 @@ void ligarComandos(TFrMenu &menu)
     menu.definirComando(QStringLiteral("AcExportarImagens"), [] { telas().mostrar<TFrExportarImagens>(); });
     // the ledger's movement list ("Caixa")
     menu.definirComando(QStringLiteral("AcCadCaixa"), [] { telas().mostrar<TFrMovContas>(); });
+    // issued cheques: the entry (F8) as a plain entry, the search, the report
+    menu.definirComando(QStringLiteral("AcChequeEmitidos"), [] {
+        auto &fr = telas().tela<TFrChequeEmitido>();
+        fr.Tag = 0;
+        telas().mostrar(fr);
+    });
+    menu.definirComando(QStringLiteral("AcPesChequesEmitidos"), [] { telas().mostrar<TFrPesChequeEmitidos>(); });
+    menu.definirComando(QStringLiteral("AcRelChequeEmi"), [] { telas().mostrar<TFrRelChequeEmi>(); });
     menu.botaoRecuperarBase()->setEnabled(true);
     QObject::connect(menu.botaoRecuperarBase(), &QToolButton::clicked, &menu, [] { telas().mostrar<TFrRecuperarCompactar>(); });
 }

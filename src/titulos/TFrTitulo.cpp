@@ -45,30 +45,6 @@ const QString mascaraCPF = QStringLiteral("999.999.999-99;_");
 const QString mascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");
 const QString mascaraData = QStringLiteral("99/99/9999;_");
 
-// Sums of money computed by the database come back as raw ten-thousandths;
-// this model shows the named columns as money.
-class ModeloComDinheiro : public ModeloLinhas {
-public:
-    ModeloComDinheiro(std::vector<Coluna> colunas, QStringList dinheiro, QObject *pai)
-        : ModeloLinhas(colunas, pai)
-    {
-        for (size_t i = 0; i < colunas.size(); ++i)
-            if (dinheiro.contains(colunas[i].campo))
-                campos_.insert(int(i), colunas[i].campo);
-    }
-    QVariant data(const QModelIndex &indice, int papel) const override
-    {
-        const auto it = campos_.find(indice.column());
-        if (!indice.isValid() || it == campos_.end() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
-            return ModeloLinhas::data(indice, papel);
-        const Valor v = valor(indice.row(), it.value());
-        return v.ehNulo() ? QVariant() : QVariant::fromValue(v.dinheiro());
-    }
-
-private:
-    QHash<int, QString> campos_;
-};
-
 QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
 {
     auto *e = new QLineEdit(pai);

@@ -71,4 +71,21 @@ QVariant ModeloLinhas::headerData(int secao, Qt::Orientation orientacao, int pap
     return QAbstractTableModel::headerData(secao, orientacao, papel);
 }
 
+ModeloComDinheiro::ModeloComDinheiro(std::vector<Coluna> colunas, const QStringList &dinheiro, QObject *parent)
+    : ModeloLinhas(colunas, parent)
+{
+    for (size_t i = 0; i < colunas.size(); ++i)
+        if (dinheiro.contains(colunas[i].campo))
+            campos_.insert(int(i), colunas[i].campo);
+}
+
+QVariant ModeloComDinheiro::data(const QModelIndex &indice, int papel) const
+{
+    const auto it = campos_.find(indice.column());
+    if (!indice.isValid() || it == campos_.end() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
+        return ModeloLinhas::data(indice, papel);
+    const Valor v = valor(indice.row(), it.value());
+    return v.ehNulo() ? QVariant() : QVariant::fromValue(v.dinheiro());
+}
+
 } // namespace keva

@@ -3,6 +3,8 @@
 #include "data/BancoDados.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
 #include <vector>
 
 namespace keva {
@@ -42,6 +44,18 @@ private:
     std::vector<int> indices_; // column of the query for each shown column
     Linhas linhas_;
     bool aberto_ = false;
+};
+
+// Sums of money computed by the database come back as raw ten-thousandths;
+// this model shows the named columns as money.
+class ModeloComDinheiro : public ModeloLinhas {
+    Q_OBJECT
+public:
+    ModeloComDinheiro(std::vector<Coluna> colunas, const QStringList &dinheiro, QObject *parent = nullptr);
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+
+private:
+    QHash<int, QString> campos_;
 };
 
 } // namespace keva

@@ -102,6 +102,11 @@ const std::vector<Indice> &indices()
         {"IX_MovContas_Caixa", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
         {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA", "COD_CAIXA", "VLRENTRADA", "VLRSAIDA"}},
         {"IX_MovContas_Usuario", "MOVCONTAS", {"COD_USU", "COD_TMOV"}},
+        // issued cheques: an account's cheques in registration order (the
+        // next number), due dates (search, report), a recipient's cheques
+        {"IX_ChequeEmi_Ordem", "ChequeEmi", {"COD_CON", "ORDEM_CADASTRO"}},
+        {"IX_ChequeEmi_Vencimento", "ChequeEmi", {"Vencimento"}},
+        {"IX_ChequeEmi_Fornecedor", "ChequeEmi", {"COD_FOR"}},
     };
     return lista;
 }
