@@ -34,8 +34,8 @@ bool temDigito(const QString &s)
     return false;
 }
 
-// The typed text as a Like pattern for "contains": what the user typed is
-// literal, % and _ included.
+} // namespace
+
 QString padraoContem(const QString &texto)
 {
     QString p;
@@ -48,6 +48,8 @@ QString padraoContem(const QString &texto)
     p += u'%';
     return p;
 }
+
+namespace {
 
 class Montagem {
 public:
