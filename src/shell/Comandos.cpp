@@ -26,6 +26,7 @@
 #include "titulos/TFrPesChequeTitulos.h"
 #include "titulos/TFrPesTitulo.h"
 #include "titulos/TFrTitulo.h"
+#include "despesas/TFrPesLancamentos.h"
 
 #include <QToolButton>
 
@@ -71,6 +72,7 @@ void ligarComandos(TFrMenu &menu)
     });
     menu.definirComando(QStringLiteral("AcPesTitulos"), [] { telas().mostrar<TFrPesTitulo>(); });
     menu.definirComando(QStringLiteral("AcPesquisaChequesTitulos"), [] { telas().mostrar<TFrPesChequeTitulos>(); });
+    menu.definirComando(QStringLiteral("AcLancDespesas"), [] { telas().mostrar<TFrPesLancamentos>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");
