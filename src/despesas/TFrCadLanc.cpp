@@ -173,6 +173,7 @@ void TFrCadLanc::montarTela()
     EdCadastro = campo(geral, "EdCadastro");
     CbUsuario = lista(geral, "CbUsuario");
     for (QLineEdit *e : {EdAlteracao, EdCadastro}) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }

@@ -112,7 +112,7 @@ void TFrPesLancamentos::montarTela()
     EdDocumento->setMaxLength(6);
     EdCheque = novoEdit(gbFiltros, "EdCheque", {}, 80);
     EdCheque->setMaxLength(6);
-    rotulo(g, 0, 0, QStringLiteral("F&ornecedor"), CbFornecedor);
+    rotulo(g, 0, 0, QStringLiteral("Forne&cedor"), CbFornecedor);
     g->addWidget(CbFornecedor, 0, 1);
     rotulo(g, 0, 2, QStringLiteral("&Documento Nº"), EdDocumento);
     g->addWidget(EdDocumento, 0, 3, Qt::AlignLeft);
@@ -125,15 +125,15 @@ void TFrPesLancamentos::montarTela()
     EdCNPJ = novoEdit(gbFiltros, "EdCNPJ", MascaraCNPJ, 150);
     rotulo(g, 1, 0, QStringLiteral("&Valor"), EdValor);
     g->addWidget(EdValor, 1, 1, Qt::AlignLeft);
-    rotulo(g, 1, 2, QStringLiteral("CP&F"), EdCPF);
+    rotulo(g, 1, 2, QStringLiteral("CPF"), EdCPF);
     g->addWidget(EdCPF, 1, 3, Qt::AlignLeft);
-    rotulo(g, 1, 4, QStringLiteral("CNP&J"), EdCNPJ);
+    rotulo(g, 1, 4, QStringLiteral("CNPJ"), EdCNPJ);
     g->addWidget(EdCNPJ, 1, 5, Qt::AlignLeft);
 
     auto *pVenc = periodo(gbFiltros, EdVencimentoIni, "EdVencimentoIni", EdVencimentoFim, "EdVencimentoFim");
     auto *pLanc = periodo(gbFiltros, EdLancadosIni, "EdLancadosIni", EdLancadosFim, "EdLancadosFim");
     auto *pPago = periodo(gbFiltros, EdPagosIni, "EdPagosIni", EdPagosFim, "EdPagosFim");
-    rotulo(g, 2, 0, QStringLiteral("Venciment&o entre"), EdVencimentoIni);
+    rotulo(g, 2, 0, QStringLiteral("Vencimen&to entre"), EdVencimentoIni);
     g->addWidget(pVenc, 2, 1);
     rotulo(g, 2, 2, QStringLiteral("&Lançados entre"), EdLancadosIni);
     g->addWidget(pLanc, 2, 3);
@@ -154,7 +154,7 @@ void TFrPesLancamentos::montarTela()
     EdObservacao->setMaxLength(250);
     EdDescricao = novoEdit(gbFiltros, "EdDescricao");
     EdDescricao->setMaxLength(250);
-    rotulo(g, 4, 0, QStringLiteral("Obser&vação"), EdObservacao);
+    rotulo(g, 4, 0, QStringLiteral("O&bservação"), EdObservacao);
     g->addWidget(EdObservacao, 4, 1);
     rotulo(g, 4, 2, QStringLiteral("D&escrição"), EdDescricao);
     g->addWidget(EdDescricao, 4, 3, 1, 3);
@@ -232,13 +232,13 @@ void TFrPesLancamentos::montarRelatorio()
     relatorio_.setOrientation(QPageLayout::Portrait);
     relatorio_.setMarginsMm(6.35);
     relatorio_.setColumns({
-        Column(QStringLiteral("Fornecedor"), QStringLiteral("NOME_CLIENTE"), 50).wrapped(),
+        Column(QStringLiteral("Fornecedor"), QStringLiteral("NOME_CLIENTE"), 44).wrapped(),
         Column(QStringLiteral("Pago"), QStringLiteral("IN_PAGO"), 10),
         Column(QStringLiteral("Valor"), QStringLiteral("VALOR"), 22, Align::Right, QStringLiteral("#,0.00;-#,0.00")),
         Column(QStringLiteral("Descrição"), QStringLiteral("DS_LANCAMENTO"), 45).wrapped(),
         Column(QStringLiteral("Número"), QStringLiteral("NRO_DOCUMENTO"), 22),
         Column(QStringLiteral("Parcela"), QString(), 14),
-        Column(QStringLiteral("Forma de Pagamento"), QStringLiteral("NOME_PGTO"), 34),
+        Column(QStringLiteral("Forma de Pagamento"), QStringLiteral("NOME_PGTO"), 40).wrapped(),
     });
     relatorio_.detail().add(Cell::computed([](const Context &c) {
                                 return QStringLiteral("%1/%2").arg(c.value(QStringLiteral("NR_PARCELA")).toString(),
@@ -252,10 +252,11 @@ void TFrPesLancamentos::montarRelatorio()
     Band &s = relatorio_.summary();
     s.ruleAbove = true;
     s.bold = true;
+    // the sum under the values
     s.add(Cell::label(QStringLiteral("Documentos")).at(0));
-    s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(1));
-    s.add(Cell::label(QStringLiteral("Valor Total")).at(3).right());
-    s.add(Cell::sum(QStringLiteral("VALOR"), QStringLiteral("$#,0.00;-$#,0.00")).at(4, 2).right());
+    s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(1, 2).right());
+    s.add(Cell::label(QStringLiteral("Valor Total")).at(0).onLine(1));
+    s.add(Cell::sum(QStringLiteral("VALOR"), QStringLiteral("$#,0.00;-$#,0.00")).at(1, 2).right().onLine(1));
     Band &p = relatorio_.pageFooter();
     p.ruleAbove = true;
     p.fontPt = 7;
