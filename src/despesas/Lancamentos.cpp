@@ -394,48 +394,15 @@ std::optional<Falha> validarNovo(const Lancamento &l, bool painelDocumento, Repe
     return std::nullopt;
 }
 
-std::vector<Lancamento> gerarSerie(const Lancamento &salvo, Repete r, int codUsu)
-{
-    std::vector<Lancamento> serie;
-    if (r == Repete::Nao) return serie;
-    const int p = salvo.parcela, n = salvo.parcelas;
-    for (int k = p + 1; k <= n; ++k) {
-        Lancamento e;
-        e.idLote = salvo.idLote;
-        e.codUsu = codUsu;
-        e.inPago = salvo.inPago;
-        e.parcela = k;
-        e.parcelas = n;
-        e.vencimento = moverIntervalo(salvo.vencimento, r, k - p);
-        e.valor = salvo.valor;
-        e.idPgto = salvo.idPgto;
-        e.codOri = salvo.codOri;
-        e.codCli = salvo.codCli;
-        e.documento = salvo.documento;
-        e.descricao = salvo.descricao;
-        e.observacao = salvo.observacao;
-        e.emissao = salvo.emissao;
-        if (salvo.ehCheque()) {
-            e.banco = salvo.banco;
-            e.agencia = salvo.agencia;
-            e.conta = salvo.conta;
-            e.nomeCorrentista = salvo.nomeCorrentista;
-            e.cpf = salvo.cpf;
-            e.cnpj = salvo.cnpj;
-            e.cheque = QStringLiteral("%1").arg(salvo.cheque.toInt() + (k - p), 6, 10, QLatin1Char('0'));
-            e.documento = e.cheque;
-        }
-        serie.push_back(e);
-    }
-    return serie;
-}
-
-Lancamento copiaMesmoCorrentista(const Lancamento &salvo, int codUsu, QDate hoje)
+namespace {
+// What a series and a same-holder copy take from the saved entry: the lot,
+// paid state, count, due date, value, form, origin, supplier, document and
+// texts, and a cheque's holder data.
+Lancamento copiaBase(const Lancamento &salvo, int codUsu, QDate hoje)
 {
     Lancamento e = novoLancamento(codUsu, hoje);
     e.idLote = salvo.idLote;
     e.inPago = salvo.inPago;
-    e.parcela = salvo.parcela + 1 > salvo.parcelas ? salvo.parcela : salvo.parcela + 1;
     e.parcelas = salvo.parcelas;
     e.vencimento = salvo.vencimento;
     e.valor = salvo.valor;
@@ -454,6 +421,33 @@ Lancamento copiaMesmoCorrentista(const Lancamento &salvo, int codUsu, QDate hoje
         e.cnpj = salvo.cnpj;
         e.emissao = salvo.emissao;
     }
+    return e;
+}
+} // namespace
+
+std::vector<Lancamento> gerarSerie(const Lancamento &salvo, Repete r, int codUsu)
+{
+    std::vector<Lancamento> serie;
+    if (r == Repete::Nao) return serie;
+    const int p = salvo.parcela, n = salvo.parcelas;
+    for (int k = p + 1; k <= n; ++k) {
+        Lancamento e = copiaBase(salvo, codUsu, salvo.emissao);
+        e.parcela = k;
+        e.vencimento = moverIntervalo(salvo.vencimento, r, k - p);
+        e.emissao = salvo.emissao;
+        if (salvo.ehCheque()) {
+            e.cheque = QStringLiteral("%1").arg(salvo.cheque.toInt() + (k - p), 6, 10, QLatin1Char('0'));
+            e.documento = e.cheque;
+        }
+        serie.push_back(e);
+    }
+    return serie;
+}
+
+Lancamento copiaMesmoCorrentista(const Lancamento &salvo, int codUsu, QDate hoje)
+{
+    Lancamento e = copiaBase(salvo, codUsu, hoje);
+    e.parcela = salvo.parcela + 1 > salvo.parcelas ? salvo.parcela : salvo.parcela + 1;
     return e;
 }
 

@@ -405,12 +405,7 @@ qint64 TFrPesLancamentos::idAtual() const
 
 std::vector<int> TFrPesLancamentos::ordemAtual() const
 {
-    std::vector<int> ordem;
-    if (!dados_) return ordem;
-    const QSortFilterProxyModel *proxy = ordem_->proxy();
-    for (int i = 0; i < proxy->rowCount(); ++i)
-        ordem.push_back(proxy->mapToSource(proxy->index(i, 0)).row());
-    return ordem;
+    return dados_ ? linhasNaOrdem(ordem_->proxy()) : std::vector<int>{};
 }
 
 void TFrPesLancamentos::irParaId(qint64 id)

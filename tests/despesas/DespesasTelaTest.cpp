@@ -17,6 +17,7 @@
 #include "shell/TFrMenu.h"
 #include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 
 #include <QAction>
@@ -333,22 +334,7 @@ TEST_F(TelaDespesas, ImpressaoEPlanilhaReais)
     ASSERT_EQ(pes->quantidade(), 3);
 
     const QString arquivo = dir.filePath(u"despesas.pdf"_s);
-    bool previsto = false;
-    int tentativas = 0;
-    std::function<void()> procurar = [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                previsto = true;
-                roteiro.responderSalvarArquivo(arquivo);
-                janela->savePdfAction()->trigger();
-                janela->close();
-                return;
-            }
-        if (++tentativas < 300) QTimer::singleShot(10, procurar);
-    };
-    QTimer::singleShot(0, procurar);
-    pes->BuImprimirClick();
-    ASSERT_TRUE(previsto);
+    ASSERT_TRUE(teste::salvarPrevia(roteiro, arquivo, [&] { pes->BuImprimirClick(); }));
     const QString texto = pdf::texto(arquivo);
     for (const char *t : {"Relação de Despesas", "Fornecedor", "Forma de Pagamento", "Vencimento:",
                           "03/03/2025 segunda-feira", "04/03/2025 terça-feira", "Aluguel da loja", "1.234,50", "1/1",
