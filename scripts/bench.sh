@@ -25,4 +25,5 @@ for n in "${tamanhos[@]}"; do
   fi
   argumentos+=("$n=$pasta")
 done
+cmake --build build --target bench_ofx >&2 && build/bench/bench_ofx --vezes "${KEVA_BENCH_VEZES:-7}" "$dados/ofx-v2"
 exec build/bench/bench_cheques --vezes "${KEVA_BENCH_VEZES:-7}" "${argumentos[@]}"

@@ -1,18 +1,9 @@
 #pragma once
 
 #include "cheques/Situacoes.h"
-
-#include <QDialog>
-#include <QString>
-
-class QAction;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
+#include "common/cadastro/TFrCadastroBase.h"
 
 namespace keva {
-
-class EventosFoco;
 
 // "Cadastro de Origem": where cheques come from, with a free note. Works as
 // the generic register, with the note beside the name.
@@ -24,51 +15,32 @@ class EventosFoco;
 //   if (!fr.CodRetorno.isEmpty()) ... reload the origins, take the code
 //
 // On show it proposes the next code as a new origin, cursor on the name.
-class TFrCadOrigem : public QDialog {
+// In mode "MENU" an alteration not confirmed returns to the code instead of
+// closing.
+class TFrCadOrigem : public TFrCadastroBase {
     Q_OBJECT
 public:
     explicit TFrCadOrigem(QWidget *parent = nullptr);
 
-    // Input: the caller ("FrCadSit"); in mode "MENU" an alteration not
-    // confirmed returns to the code instead of closing.
-    QString QuemChamou;
-    // Output: the code of the origin saved, "" when nothing was saved.
-    QString CodRetorno;
-
     QLineEdit *EdCodOri;
-    QToolButton *BuLocalizar;  // beside the code, as F3
     QLineEdit *EdDescOri;      // "Origem"
     QLineEdit *EdObsOri;       // "Observação"
-    QPushButton *BuOK;
-    QPushButton *BuExcluir;
-    QPushButton *BuCancelar;
-    QPushButton *BuFechar;
-    QAction *AcLocalizar;
 
-    enum class Estado { Nenhum, Novo, Editando };
-    Estado estado() const { return estado_; }
-
-    void FormShow();
-    void FormClose();
-    void EdCodOriEnter();
-    void EdCodOriExit();
-    void BuOKClick();
-    void BuExcluirClick();
-    void BuCancelarClick();
-    void BuFecharClick();
-    void AcLocalizarExecute();
+    void FormShow() override;
+    void EdCodOriEnter() { CodigoEnter(); }
+    void EdCodOriExit() { CodigoExit(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int resultado) override;
-
-private:
-    void fecharLinha();
-    void voltarAoCodigo();
-
-    EventosFoco *foco_;
-    Estado estado_ = Estado::Nenhum;
-    int codigo_ = 0; // of the open row
+    qint64 proximoCodigo() override;
+    bool lerRegistro(const QString &codigo) override;
+    void limparCampos() override;
+    void habilitarCampos(bool sim) override;
+    QWidget *primeiroCampo() const override { return EdDescOri; }
+    QWidget *campoEmFalta() override;
+    void gravar() override;
+    QString motivoNaoExcluir() override;
+    QString excluirRegistro() override;
+    void naoConfirmou() override;
 };
 
 } // namespace keva

@@ -1,32 +1,24 @@
 #include "cheques/TFrCadSituacao.h"
 
+#include "cheques/Situacoes.h"
 #include "common/cadastro/EventosFoco.h"
 #include "common/cadastro/ModeloLinhas.h"
-#include "common/cadastro/TFrPesquisa.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
-#include "common/ui/NavegacaoTeclado.h"
-#include "common/ui/TeclaNumerica.h"
 #include "data/TDM.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace keva {
 
 namespace {
 
-const QString textoIncluir = QStringLiteral("&Incluir");
-const QString textoAlterar = QStringLiteral("&Alterar");
 const QString modoMenu = QStringLiteral("Menu");
 
 QComboBox *comboSimNao(QWidget *pai, const char *nome)
@@ -40,41 +32,18 @@ QComboBox *comboSimNao(QWidget *pai, const char *nome)
 } // namespace
 
 TFrCadSituacao::TFrCadSituacao(QWidget *parent)
-    : QDialog(parent)
+    : TFrCadastroBase(QStringLiteral("TFrCadSituacao"), QStringLiteral("Cadastro de Situação"), parent)
 {
-    setObjectName(QStringLiteral("TFrCadSituacao"));
-    setWindowTitle(QStringLiteral("Cadastro de Situação"));
-    setModal(true);
-
-    EdCodSit = new QLineEdit(this);
-    EdCodSit->setObjectName(QStringLiteral("EdCodSit"));
-    EdCodSit->setMaxLength(9);
-    EdCodSit->setFixedWidth(90);
-    EdCodSit->setToolTip(QStringLiteral("F3: localizar pelo nome"));
-    TeclaNumerica::instalar(EdCodSit);
+    EdCodSit = criarCampoCodigo(QStringLiteral("EdCodSit"));
+    usarLocalizar(QStringLiteral("SitCheque"), QStringLiteral("COD_SIT"), QStringLiteral("DESC_SIT"),
+                  QStringLiteral("FrCadSituacao"), false, true);
     EdDescSit = new QLineEdit(this);
     EdDescSit->setObjectName(QStringLiteral("EdDescSit"));
     EdDescSit->setMaxLength(50);
     CbDevolvido = comboSimNao(this, "CbDevolvido");
     CbCompensado = comboSimNao(this, "CbCompensado");
     CbLimite = comboSimNao(this, "CbLimite");
-
-    BuOK = new QPushButton(textoIncluir, this);
-    BuOK->setObjectName(QStringLiteral("BuOK"));
-    BuNovo = new QPushButton(QStringLiteral("Novo"), this);
-    BuNovo->setObjectName(QStringLiteral("BuNovo"));
-    BuExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    BuExcluir->setObjectName(QStringLiteral("BuExcluir"));
-    BuFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BuFechar->setObjectName(QStringLiteral("BuFechar"));
-    for (QPushButton *b : {BuOK, BuNovo, BuExcluir, BuFechar})
-        b->setAutoDefault(false);
-
-    AcLocalizar = new QAction(QStringLiteral("&Localizar"), EdCodSit);
-    AcLocalizar->setObjectName(QStringLiteral("AcLocalizar"));
-    AcLocalizar->setShortcut(QKeySequence(Qt::Key_F3));
-    AcLocalizar->setShortcutContext(Qt::WidgetShortcut);
-    EdCodSit->addAction(AcLocalizar);
+    BuNovo = criarBotao(QStringLiteral("Novo"), QStringLiteral("BuNovo"));
 
     GrSituacoes = new QTableView(this);
     GrSituacoes->setObjectName(QStringLiteral("GrSituacoes"));
@@ -111,74 +80,11 @@ TFrCadSituacao::TFrCadSituacao(QWidget *parent)
     campos->setColumnStretch(1, 1);
     campos->setColumnStretch(2, 1);
     campos->setColumnStretch(3, 1);
+    montar(campos, {BuNovo, BuOK, BuExcluir, BuFechar}, GrSituacoes);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BuNovo);
-    botoes->addWidget(BuOK);
-    botoes->addWidget(BuExcluir);
-    botoes->addWidget(BuFechar);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(campos);
-    layout->addSpacing(6);
-    layout->addLayout(botoes);
-    layout->addWidget(GrSituacoes, 1);
-
-    setTabOrder(EdCodSit, EdDescSit);
-    setTabOrder(EdDescSit, CbDevolvido);
-    setTabOrder(CbDevolvido, CbCompensado);
-    setTabOrder(CbCompensado, CbLimite);
-    setTabOrder(CbLimite, BuOK);
-    setTabOrder(BuOK, BuNovo);
-    setTabOrder(BuNovo, BuExcluir);
-    setTabOrder(BuExcluir, BuFechar);
-    setTabOrder(BuFechar, GrSituacoes);
-
-    connect(BuOK, &QPushButton::clicked, this, &TFrCadSituacao::BuOKClick);
     connect(BuNovo, &QPushButton::clicked, this, &TFrCadSituacao::BuNovoClick);
-    connect(BuExcluir, &QPushButton::clicked, this, &TFrCadSituacao::BuExcluirClick);
-    connect(BuFechar, &QPushButton::clicked, this, &TFrCadSituacao::BuFecharClick);
     connect(GrSituacoes, &QTableView::doubleClicked, this, &TFrCadSituacao::GrSituacoesDblClick);
-    connect(AcLocalizar, &QAction::triggered, this, &TFrCadSituacao::AcLocalizarExecute);
-
-    foco_ = new EventosFoco(this);
-    foco_->aoEntrar(EdCodSit, [this] { EdCodSitEnter(); });
-    foco_->aoSair(EdCodSit, [this] { EdCodSitExit(); });
-    NavegacaoTeclado::instalar(this);
-
-    fecharLinha();
     ListarSituacoes();
-}
-
-void TFrCadSituacao::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TFrCadSituacao::done(int resultado)
-{
-    FormClose();
-    QDialog::done(resultado);
-}
-
-void TFrCadSituacao::mostrarErro(const ErroBanco &e)
-{
-    MsgErro(e.mensagem());
-}
-
-void TFrCadSituacao::FormShow()
-{
-    CodRetorno.clear();
-    foco_->mover(EdCodSit);
-    EdCodSitEnter();
-}
-
-void TFrCadSituacao::FormClose()
-{
-    fecharLinha();
 }
 
 void TFrCadSituacao::ListarSituacoes()
@@ -203,94 +109,76 @@ QString TFrCadSituacao::textoNaLista(int linha, const QString &campo) const
     return modelo_->valor(i.row(), campo).texto();
 }
 
-void TFrCadSituacao::fecharLinha()
+qint64 TFrCadSituacao::proximoCodigo()
 {
-    estado_ = Estado::Nenhum;
-    atual_ = {};
+    return proximoCodigoSituacao(DM().bd());
+}
+
+bool TFrCadSituacao::lerRegistro(const QString &codigo)
+{
+    const auto s = lerSituacao(DM().bd(), codigo.toInt());
+    if (!s)
+        return false;
+    EdDescSit->setText(s->descricao);
+    CbDevolvido->setCurrentIndex(s->inDevolvido);
+    CbCompensado->setCurrentIndex(s->inCompensado);
+    CbLimite->setCurrentIndex(s->inLimite);
+    return true;
+}
+
+void TFrCadSituacao::limparCampos()
+{
     EdDescSit->clear();
-    EdDescSit->setReadOnly(true);
-    for (QComboBox *cb : {CbDevolvido, CbCompensado, CbLimite}) {
-        cb->setCurrentIndex(0);
-        cb->setEnabled(false);
-    }
-    BuOK->setText(textoIncluir);
-    BuOK->setEnabled(false);
-    BuNovo->setEnabled(false);
-    BuExcluir->setEnabled(false);
-}
-
-void TFrCadSituacao::mostrarLinha()
-{
-    EdDescSit->setReadOnly(false);
-    EdDescSit->setText(atual_.descricao);
-    CbDevolvido->setCurrentIndex(atual_.inDevolvido);
-    CbCompensado->setCurrentIndex(atual_.inCompensado);
-    CbLimite->setCurrentIndex(atual_.inLimite);
     for (QComboBox *cb : {CbDevolvido, CbCompensado, CbLimite})
-        cb->setEnabled(true);
-    const bool editando = estado_ == Estado::Editando;
-    BuOK->setText(editando ? textoAlterar : textoIncluir);
-    BuOK->setEnabled(true);
-    BuNovo->setEnabled(editando);
-    BuExcluir->setEnabled(editando);
+        cb->setCurrentIndex(0);
 }
 
-Situacao TFrCadSituacao::situacaoNaTela() const
+void TFrCadSituacao::habilitarCampos(bool sim)
 {
-    Situacao s = atual_;
-    s.descricao = EdDescSit->text();
-    s.inDevolvido = CbDevolvido->currentIndex() == 1 ? 1 : 0;
-    s.inCompensado = CbCompensado->currentIndex() == 1 ? 1 : 0;
-    s.inLimite = CbLimite->currentIndex() == 1 ? 1 : 0;
-    return s;
+    EdDescSit->setReadOnly(!sim);
+    for (QComboBox *cb : {CbDevolvido, CbCompensado, CbLimite})
+        cb->setEnabled(sim);
+    BuNovo->setEnabled(estado() == Estado::Editando);
 }
 
-void TFrCadSituacao::voltarAoCodigo()
+QWidget *TFrCadSituacao::campoEmFalta()
 {
-    foco_->mover(EdCodSit);
-    EdCodSitEnter();
+    if (!EdDescSit->text().trimmed().isEmpty())
+        return nullptr;
+    MsgSimples(QStringLiteral("Falta preencher alguns campos!"));
+    return EdDescSit;
 }
 
-void TFrCadSituacao::EdCodSitEnter()
+void TFrCadSituacao::gravar()
 {
+    const Situacao s{codigoAberto().toInt(), EdDescSit->text(), CbDevolvido->currentIndex() == 1 ? 1 : 0,
+                     CbCompensado->currentIndex() == 1 ? 1 : 0, CbLimite->currentIndex() == 1 ? 1 : 0};
+    if (estado() == Estado::Editando)
+        alterarSituacao(DM().bd(), s);
+    else
+        incluirSituacao(DM().bd(), s);
+}
+
+void TFrCadSituacao::aposGravar()
+{
+    CodRetorno = codigoAberto();
     ListarSituacoes();
-    fecharLinha();
-    try {
-        EdCodSit->setText(QString::number(proximoCodigoSituacao(DM().bd())));
-    } catch (const ErroBanco &e) {
-        EdCodSit->clear();
-        mostrarErro(e);
+    if (estado() == Estado::Novo) {
+        accept();
+        return;
     }
-    EdCodSit->selectAll();
+    // the screen stays open on the situation saved
+    EdDescSit->setText(EdDescSit->text().trimmed());
 }
 
-void TFrCadSituacao::EdCodSitExit()
+QString TFrCadSituacao::motivoNaoExcluir()
 {
-    const QString texto = EdCodSit->text().trimmed();
-    if (texto.isEmpty())
-        return;
-    fecharLinha();
-    bool ok = false;
-    const int codigo = texto.toInt(&ok);
-    if (!ok || codigo < 0) {
-        MsgSimples(QStringLiteral("O código deve ser um número inteiro."));
-        voltarAoCodigo();
-        return;
-    }
-    try {
-        if (const auto s = lerSituacao(DM().bd(), codigo)) {
-            atual_ = *s;
-            estado_ = Estado::Editando;
-        } else {
-            atual_ = Situacao{codigo, {}, 0, 0, 0};
-            estado_ = Estado::Novo;
-        }
-    } catch (const ErroBanco &e) {
-        mostrarErro(e);
-        return;
-    }
-    EdCodSit->setText(QString::number(codigo));
-    mostrarLinha();
+    return motivoNaoExcluirSituacao(DM().bd(), codigoAberto().toInt());
+}
+
+QString TFrCadSituacao::excluirRegistro()
+{
+    return excluirSituacao(DM().bd(), codigoAberto().toInt());
 }
 
 void TFrCadSituacao::naoConfirmou()
@@ -301,87 +189,12 @@ void TFrCadSituacao::naoConfirmou()
         reject();
 }
 
-void TFrCadSituacao::BuOKClick()
-{
-    switch (estado_) {
-    case Estado::Nenhum:
-        naoConfirmou();
-        return;
-    case Estado::Editando: {
-        if (!ConfirmaAlteracao()) {
-            naoConfirmou();
-            return;
-        }
-        const Situacao s = situacaoNaTela();
-        try {
-            alterarSituacao(DM().bd(), s);
-        } catch (const ErroBanco &e) {
-            mostrarErro(e);
-            return;
-        }
-        atual_ = s;
-        atual_.descricao = s.descricao.trimmed();
-        CodRetorno = QString::number(s.codigo);
-        ListarSituacoes();
-        EdDescSit->setText(atual_.descricao);
-        return; // the screen stays open on the situation saved
-    }
-    case Estado::Novo: {
-        const Situacao s = situacaoNaTela();
-        if (s.descricao.trimmed().isEmpty()) {
-            MsgSimples(QStringLiteral("Falta preencher alguns campos!"));
-            foco_->mover(EdDescSit);
-            return;
-        }
-        try {
-            incluirSituacao(DM().bd(), s);
-        } catch (const ErroBanco &e) {
-            mostrarErro(e);
-            return;
-        }
-        ListarSituacoes();
-        CodRetorno = QString::number(s.codigo);
-        accept();
-        return;
-    }
-    }
-}
-
 void TFrCadSituacao::BuNovoClick()
 {
     EdCodSit->clear();
-    EdCodSitEnter();
-    EdCodSitExit();
-    foco_->mover(EdDescSit);
-}
-
-void TFrCadSituacao::BuExcluirClick()
-{
-    if (estado_ != Estado::Editando)
-        return;
-    const int codigo = atual_.codigo;
-    try {
-        // told at once, before the question, when the situation is in use
-        QString motivo = motivoNaoExcluirSituacao(DM().bd(), codigo);
-        if (motivo.isEmpty()) {
-            if (!ConfirmaExclusao())
-                return;
-            motivo = excluirSituacao(DM().bd(), codigo);
-        }
-        if (!motivo.isEmpty()) {
-            MsgInformacao(motivo, IconeMsg::Aviso);
-            return;
-        }
-    } catch (const ErroBanco &e) {
-        MsgErro(QStringLiteral("Não foi possível excluir a situação: %1").arg(e.mensagem()));
-        return;
-    }
-    voltarAoCodigo();
-}
-
-void TFrCadSituacao::BuFecharClick()
-{
-    reject();
+    CodigoEnter();
+    CodigoExit();
+    foco()->mover(EdDescSit);
 }
 
 void TFrCadSituacao::GrSituacoesDblClick()
@@ -394,21 +207,9 @@ void TFrCadSituacao::GrSituacoesDblClick()
     if (codigo.isEmpty())
         return;
     EdCodSit->setText(codigo);
-    EdCodSitExit();
+    CodigoExit();
     QuemChamou = modoMenu;
-    foco_->mover(EdDescSit);
-}
-
-void TFrCadSituacao::AcLocalizarExecute()
-{
-    const QString codigo = Pesquisar(QStringLiteral("SitCheque"), QStringLiteral("COD_SIT"), QStringLiteral("DESC_SIT"),
-                                     QStringLiteral("FrCadSituacao"));
-    if (codigo.isEmpty())
-        return;
-    EdCodSit->setText(codigo);
-    EdCodSitExit();
-    if (estado_ != Estado::Nenhum)
-        foco_->mover(EdDescSit);
+    foco()->mover(EdDescSit);
 }
 
 } // namespace keva

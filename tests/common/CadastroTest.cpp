@@ -169,11 +169,11 @@ TEST_F(CadastroGeralTeste, UnregisteredBankOpensAsNewRowWithThatCode)
         EXPECT_EQ(fr.windowTitle(), "Cadastro de Bancos");
         EXPECT_EQ(fr.estado(), TFrCadastroGeral::Estado::Novo);
         EXPECT_EQ(fr.EdCodigo->text(), "999");
-        EXPECT_EQ(fr.BuOk->text(), "&Incluir");
+        EXPECT_EQ(fr.BuOK->text(), "&Incluir");
         EXPECT_FALSE(fr.BuExcluir->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), fr.EdNome);
         QTest::keyClicks(fr.EdNome, u"Banco Novo"_s);
-        fr.BuOkClick();
+        fr.BuOKClick();
     });
     EXPECT_EQ(cod, "999");
     EXPECT_EQ(banco(u"999"_s), "Banco Novo");
@@ -191,7 +191,7 @@ TEST_F(CadastroGeralTeste, BlankDescriptionOfANewRowIsRefused)
 {
     const QString cod = abrir(u"BANCO"_s, u"COD_BAN"_s, u"DESC_BAN"_s, u"997"_s, [&](TFrCadastroGeral &fr) {
         fr.EdNome->setText(u"   "_s);
-        fr.BuOkClick();
+        fr.BuOKClick();
         EXPECT_EQ(roteiro.ultimo().texto, "Falta preencher alguns campos!");
         EXPECT_TRUE(fr.isVisible());
         EXPECT_EQ(fr.estado(), TFrCadastroGeral::Estado::Novo);
@@ -208,10 +208,10 @@ TEST_F(CadastroGeralTeste, ExistingRowAsksForConfirmationEvenUnchanged)
         roteiro.responder(sim, u"Confirma a alteração?"_s);
         const QString cod = abrir(u"BANCO"_s, u"COD_BAN"_s, u"DESC_BAN"_s, u"990"_s, [](TFrCadastroGeral &fr) {
             EXPECT_EQ(fr.estado(), TFrCadastroGeral::Estado::Editando);
-            EXPECT_EQ(fr.BuOk->text(), "&Alterar");
+            EXPECT_EQ(fr.BuOK->text(), "&Alterar");
             EXPECT_TRUE(fr.BuExcluir->isEnabled());
             EXPECT_EQ(fr.EdNome->text(), "Banco Antigo");
-            fr.BuOkClick();
+            fr.BuOKClick();
             EXPECT_FALSE(fr.isVisible());
         });
         EXPECT_EQ(cod, sim ? "990" : "");
@@ -255,8 +255,8 @@ TEST_F(CadastroGeralTeste, NextCodeAndKeyboardEntry)
         QTest::keyClick(fr.EdCodigo, Qt::Key_Return);
         QTest::keyClicks(fr.EdNome, u"Protestado"_s);
         QTest::keyClick(fr.EdNome, Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), fr.BuOk);
-        QTest::keyClick(fr.BuOk, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), fr.BuOK);
+        QTest::keyClick(fr.BuOK, Qt::Key_Return);
     });
     EXPECT_EQ(roteiro.textos(), QStringList{"O código deve ser um número inteiro."});
     EXPECT_EQ(cod, "12") << "gaps allowed";

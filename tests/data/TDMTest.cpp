@@ -205,6 +205,11 @@ TEST_F(TDMTeste, CashLockAndOperationNumbers)
     EXPECT_FALSE(dm.CaixaFechado());
     bd.executar("UPDATE CAIXA SET FECHADO = 'NAO' WHERE FECHADO IS NULL");
     EXPECT_FALSE(dm.CaixaFechado());
+    bd.executar("UPDATE CAIXA SET FECHADO = 'NÃO' WHERE FECHADO = 'NAO'");
+    EXPECT_FALSE(dm.CaixaFechado());
+    bd.executar("UPDATE CAIXA SET FECHADO = '' WHERE FECHADO = 'NÃO'");
+    EXPECT_FALSE(dm.CaixaFechado()) << "an empty value keeps the day open";
+    bd.executar("UPDATE CAIXA SET FECHADO = 'NAO' WHERE FECHADO = ''");
     bd.executar("UPDATE CAIXA SET FECHADO = 'sIm' WHERE FECHADO = 'NAO'");
     EXPECT_TRUE(dm.CaixaFechado());
 

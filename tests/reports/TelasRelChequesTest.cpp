@@ -4,7 +4,7 @@
 #include "common/cadastro/TFrPesquisa.h"
 
 #include "../common/ModalTeste.h"
-#include "../report/PdfTexto.h"
+#include "../report/VisualizacaoPdf.h"
 #include "../support/BancoApp.h"
 #include "common/report/Desktop.h"
 #include "common/report/Output.h"
@@ -60,26 +60,7 @@ protected:
     // gives the PDF text of what was previewed ("" when none opened).
     QString visualizar(const std::function<void()> &acao)
     {
-        QString texto;
-        const QString arquivo = dir_.filePath(QStringLiteral("p%1.pdf").arg(++n_));
-        int tentativas = 0;
-        std::function<void()> procurar = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *p = qobject_cast<report::PreviewWindow *>(w); p && p->isVisible()) {
-                    QString erro;
-                    EXPECT_TRUE(report::writePdf(*p->report(), arquivo, &erro)) << erro.toStdString();
-                    texto = pdf::texto(arquivo);
-                    p->close();
-                    return;
-                }
-            if (++tentativas < 500)
-                QTimer::singleShot(10, procurar);
-            else
-                ADD_FAILURE() << "no preview";
-        };
-        QTimer::singleShot(0, procurar);
-        acao();
-        return texto.simplified();
+        return pdf::textoDaVisualizacao(dir_.filePath(QStringLiteral("p%1.pdf").arg(++n_)), acao).simplified();
     }
 
     QTemporaryDir dir_;

@@ -3,20 +3,14 @@
 #include "common/cadastro/EventosFoco.h"
 #include "common/cadastro/IdentificadorSql.h"
 #include "common/cadastro/Referencias.h"
-#include "common/cadastro/TFrPesquisa.h"
 #include "common/ui/Dialogos.h"
-#include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "data/TDM.h"
 
-#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace keva {
 
@@ -30,110 +24,27 @@ int larguraDeclarada(const QString &tipo)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-const QString textoIncluir = QStringLiteral("&Incluir");
-const QString textoAlterar = QStringLiteral("&Alterar");
-
 } // namespace
 
 TFrCadastroGeral::TFrCadastroGeral(QWidget *parent)
-    : QDialog(parent)
+    : TFrCadastroBase(QStringLiteral("TFrCadastroGeral"), QStringLiteral("Cadastro Geral"), parent)
 {
-    setObjectName(QStringLiteral("TFrCadastroGeral"));
-    setWindowTitle(QStringLiteral("Cadastro Geral"));
-    setModal(true);
-
-    EdCodigo = new QLineEdit(this);
-    EdCodigo->setObjectName(QStringLiteral("EdCodigo"));
-    EdCodigo->setToolTip(QStringLiteral("F3: localizar pelo nome"));
+    // the code may be text (a bank code), so no digit filter here
+    EdCodigo = criarCampoCodigo(QStringLiteral("EdCodigo"), false);
+    EdCodigo->setMaximumWidth(110);
     EdNome = new QLineEdit(this);
     EdNome->setObjectName(QStringLiteral("EdNome"));
     EdNome->setMinimumWidth(320);
-
-    BuOk = new QPushButton(textoIncluir, this);
-    BuOk->setObjectName(QStringLiteral("BuOk"));
-    BuExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    BuExcluir->setObjectName(QStringLiteral("BuExcluir"));
-    BuCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BuCancelar->setObjectName(QStringLiteral("BuCancelar"));
-    BuFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BuFechar->setObjectName(QStringLiteral("BuFechar"));
-    for (QPushButton *b : {BuOk, BuExcluir, BuCancelar, BuFechar})
-        b->setAutoDefault(false);
-
-    AcLocalizar = new QAction(QStringLiteral("&Localizar"), this);
-    AcLocalizar->setObjectName(QStringLiteral("AcLocalizar"));
-    AcLocalizar->setShortcut(QKeySequence(Qt::Key_F3));
-    AcLocalizar->setShortcutContext(Qt::WindowShortcut);
-    addAction(AcLocalizar);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    usarLocalizar({}, {}, {}, QStringLiteral("CadastroGeral"), false);
 
     auto *campos = new QFormLayout;
     campos->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *linhaCodigo = new QHBoxLayout;
-    EdCodigo->setMaximumWidth(110);
     linhaCodigo->addWidget(EdCodigo);
     linhaCodigo->addStretch();
     campos->addRow(QStringLiteral("Código"), linhaCodigo);
     campos->addRow(QStringLiteral("Nome"), EdNome);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BuOk);
-    botoes->addWidget(BuExcluir);
-    botoes->addWidget(BuCancelar);
-    botoes->addWidget(BuFechar);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(campos);
-    layout->addSpacing(8);
-    layout->addLayout(botoes);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    setTabOrder(EdCodigo, EdNome);
-    setTabOrder(EdNome, BuOk);
-    setTabOrder(BuOk, BuExcluir);
-    setTabOrder(BuExcluir, BuCancelar);
-    setTabOrder(BuCancelar, BuFechar);
-
-    connect(BuOk, &QPushButton::clicked, this, &TFrCadastroGeral::BuOkClick);
-    connect(BuExcluir, &QPushButton::clicked, this, &TFrCadastroGeral::BuExcluirClick);
-    connect(BuCancelar, &QPushButton::clicked, this, &TFrCadastroGeral::BuCancelarClick);
-    connect(BuFechar, &QPushButton::clicked, this, &TFrCadastroGeral::BuFecharClick);
-    connect(AcLocalizar, &QAction::triggered, this, &TFrCadastroGeral::AcLocalizarExecute);
-
-    foco_ = new EventosFoco(this);
-    foco_->aoEntrar(EdCodigo, [this] { EdCodigoEnter(); });
-    foco_->aoSair(EdCodigo, [this] { EdCodigoExit(); });
-    NavegacaoTeclado::instalar(this);
-    fecharLinha();
-}
-
-void TFrCadastroGeral::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TFrCadastroGeral::done(int resultado)
-{
-    FormClose();
-    QDialog::done(resultado);
-}
-
-void TFrCadastroGeral::fecharLinha()
-{
-    estado_ = Estado::Nenhum;
-    codigoAberto_.clear();
-    EdNome->clear();
-    EdNome->setReadOnly(true);
-    BuOk->setText(textoIncluir);
-    BuOk->setEnabled(false);
-    BuExcluir->setEnabled(false);
-}
-
-void TFrCadastroGeral::voltarAoCodigo()
-{
-    foco_->mover(EdCodigo);
-    EdCodigoEnter();
+    montar(campos, {BuOK, BuExcluir, BuCancelar, BuFechar});
 }
 
 bool TFrCadastroGeral::codigoInteiro()
@@ -148,8 +59,15 @@ bool TFrCadastroGeral::codigoInteiro()
     return inteiro;
 }
 
+Valor TFrCadastroGeral::valorDoCodigo()
+{
+    return codigoInteiro() ? Valor(codigoAberto().toLongLong()) : Valor(codigoAberto());
+}
+
 void TFrCadastroGeral::FormShow()
 {
+    // the caller names the table only now
+    definirPesquisa(Tabela, Codigo, Descricao, QStringLiteral("CadastroGeral"));
     fecharLinha();
     try {
         codigoInteiro();
@@ -161,15 +79,10 @@ void TFrCadastroGeral::FormShow()
         CodRetorno.clear();
     } else {
         CodRetorno.clear();
-        EdCodigoEnter();
+        CodigoEnter();
     }
-    EdCodigoExit();
-    foco_->mover(EdNome);
-}
-
-void TFrCadastroGeral::FormClose()
-{
-    fecharLinha();
+    CodigoExit();
+    foco()->mover(EdNome);
 }
 
 qint64 TFrCadastroGeral::proximoCodigo()
@@ -180,139 +93,74 @@ qint64 TFrCadastroGeral::proximoCodigo()
     return DM().bd().escalar(sql).inteiro() + 1;
 }
 
-void TFrCadastroGeral::EdCodigoEnter()
-{
-    fecharLinha();
-    try {
-        EdCodigo->setText(QString::number(proximoCodigo()));
-    } catch (const ErroBanco &e) {
-        EdCodigo->clear();
-        MsgErro(e.mensagem());
-    }
-    EdCodigo->selectAll();
-}
-
-void TFrCadastroGeral::EdCodigoExit()
-{
-    const QString codigo = EdCodigo->text().trimmed();
-    if (codigo.isEmpty())
-        return;
-    fecharLinha();
-    try {
-        const bool inteiro = codigoInteiro();
-        bool ok = true;
-        const qint64 n = codigo.toLongLong(&ok);
-        if (inteiro && (!ok || n < 0)) {
-            MsgSimples(QStringLiteral("O código deve ser um número inteiro."));
-            voltarAoCodigo();
-            return;
-        }
-        const Valor valor = inteiro ? Valor(n) : Valor(codigo);
-        const Linhas l = DM().bd().consultar(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = :valor ").arg(identificadorSql(Tabela), identificadorSql(Codigo)),
-            Parametros().set(QStringLiteral("valor"), valor));
-        EdNome->setReadOnly(false);
-        BuOk->setEnabled(true);
-        if (l.vazia()) {
-            estado_ = Estado::Novo;
-            codigoAberto_ = inteiro ? QString::number(n) : codigo;
-            EdCodigo->setText(codigoAberto_);
-            EdNome->clear();
-        } else {
-            estado_ = Estado::Editando;
-            codigoAberto_ = l.valor(0, Codigo).texto().trimmed();
-            EdNome->setText(l.valor(0, Descricao).texto().trimmed());
-            BuOk->setText(textoAlterar);
-            BuExcluir->setEnabled(true);
-        }
-    } catch (const ErroBanco &e) {
-        fecharLinha();
-        MsgErro(e.mensagem());
-    }
-}
-
-void TFrCadastroGeral::BuOkClick()
+bool TFrCadastroGeral::codigoValido(QString &codigo)
 {
     try {
-        auto &bd = DM().bd();
-        const bool inteiro = codigoInteiro();
-        const Valor codigo = inteiro ? Valor(codigoAberto_.toLongLong()) : Valor(codigoAberto_);
-        const Parametros p = Parametros().set(QStringLiteral("Codigo"), codigo)
-                                 .set(QStringLiteral("Descricao"), EdNome->text());
-        switch (estado_) {
-        case Estado::Editando:
-            if (!ConfirmaAlteracao()) {
-                reject();
-                return;
-            }
-            bd.executar(QStringLiteral("UPDATE %1 SET %2 = :Descricao WHERE %3 = :Codigo")
-                            .arg(identificadorSql(Tabela), identificadorSql(Descricao), identificadorSql(Codigo)),
-                        p);
-            break;
-        case Estado::Novo:
-            if (EdNome->text().trimmed().isEmpty()) {
-                MsgSimples(QStringLiteral("Falta preencher alguns campos!"));
-                foco_->mover(EdNome);
-                return;
-            }
-            bd.executar(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:Codigo, :Descricao)")
-                            .arg(identificadorSql(Tabela), identificadorSql(Codigo), identificadorSql(Descricao)),
-                        p);
-            break;
-        case Estado::Nenhum:
-            reject();
-            return;
-        }
+        if (!codigoInteiro())
+            return true;
     } catch (const ErroBanco &e) {
         MsgErro(e.mensagem());
-        return;
+        return false;
     }
-    CodRetorno = codigoAberto_;
-    accept();
+    return TFrCadastroBase::codigoValido(codigo);
 }
 
-void TFrCadastroGeral::BuExcluirClick()
+bool TFrCadastroGeral::lerRegistro(const QString &codigo)
 {
-    if (estado_ != Estado::Editando)
-        return;
-    try {
-        auto &bd = DM().bd();
-        const Valor codigo = codigoInteiro() ? Valor(codigoAberto_.toLongLong()) : Valor(codigoAberto_);
-        const QStringList usos = usosDoRegistro(bd, Tabela, codigo);
-        if (!usos.isEmpty()) {
-            MsgInformacao(textoExclusaoRecusada(usos), IconeMsg::Aviso);
-            return;
-        }
-        if (!ConfirmaExclusao())
-            return;
-        bd.executar(QStringLiteral("DELETE FROM %1 WHERE %2 = :Codigo").arg(identificadorSql(Tabela), identificadorSql(Codigo)),
-                    Parametros().set(QStringLiteral("Codigo"), codigo));
-    } catch (const ErroBanco &e) {
-        MsgErro(QStringLiteral("Não foi possível excluir o registro: %1").arg(e.mensagem()));
-        return;
-    }
-    voltarAoCodigo();
+    const Valor valor = codigoInteiro() ? Valor(codigo.toLongLong()) : Valor(codigo);
+    const Linhas l = DM().bd().consultar(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :valor ").arg(identificadorSql(Tabela), identificadorSql(Codigo)),
+        Parametros().set(QStringLiteral("valor"), valor));
+    if (l.vazia())
+        return false;
+    EdNome->setText(l.valor(0, Descricao).texto().trimmed());
+    return true;
 }
 
-void TFrCadastroGeral::BuCancelarClick()
+void TFrCadastroGeral::limparCampos()
 {
-    voltarAoCodigo();
+    EdNome->clear();
 }
 
-void TFrCadastroGeral::BuFecharClick()
+void TFrCadastroGeral::habilitarCampos(bool sim)
 {
-    reject();
+    EdNome->setReadOnly(!sim);
 }
 
-void TFrCadastroGeral::AcLocalizarExecute()
+QWidget *TFrCadastroGeral::campoEmFalta()
 {
-    const QString cod = Pesquisar(Tabela, Codigo, Descricao, QStringLiteral("CadastroGeral"));
-    if (cod.isEmpty())
-        return;
-    EdCodigo->setText(cod);
-    EdCodigoExit();
-    if (estado_ != Estado::Nenhum)
-        foco_->mover(EdNome);
+    if (!EdNome->text().trimmed().isEmpty())
+        return nullptr;
+    MsgSimples(QStringLiteral("Falta preencher alguns campos!"));
+    return EdNome;
+}
+
+void TFrCadastroGeral::gravar()
+{
+    const Parametros p = Parametros().set(QStringLiteral("Codigo"), valorDoCodigo())
+                             .set(QStringLiteral("Descricao"), EdNome->text());
+    if (estado() == Estado::Editando)
+        DM().bd().executar(QStringLiteral("UPDATE %1 SET %2 = :Descricao WHERE %3 = :Codigo")
+                               .arg(identificadorSql(Tabela), identificadorSql(Descricao), identificadorSql(Codigo)),
+                           p);
+    else
+        DM().bd().executar(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:Codigo, :Descricao)")
+                               .arg(identificadorSql(Tabela), identificadorSql(Codigo), identificadorSql(Descricao)),
+                           p);
+}
+
+QString TFrCadastroGeral::motivoNaoExcluir()
+{
+    const QStringList usos = usosDoRegistro(DM().bd(), Tabela, valorDoCodigo());
+    return usos.isEmpty() ? QString() : textoExclusaoRecusada(usos);
+}
+
+QString TFrCadastroGeral::excluirRegistro()
+{
+    DM().bd().executar(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = :Codigo").arg(identificadorSql(Tabela), identificadorSql(Codigo)),
+        Parametros().set(QStringLiteral("Codigo"), valorDoCodigo()));
+    return {};
 }
 
 QString CadastroGeral(const QString &titulo, const QString &tabela, const QString &codigo, const QString &descricao,

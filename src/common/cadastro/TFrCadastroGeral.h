@@ -1,18 +1,9 @@
 #pragma once
 
+#include "common/cadastro/TFrCadastroBase.h"
 #include "data/Valor.h"
 
-#include <QDialog>
-#include <QString>
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace keva {
-
-class EventosFoco;
 
 // "Cadastro Geral": creates, changes or deletes one row of a simple
 // code-and-description table and hands the saved code back.
@@ -28,55 +19,40 @@ class EventosFoco;
 // A code that does not exist opens as a new row with that code. Deleting a
 // row that other records still use (a situation with its cheques) is refused
 // with a message naming them (Referencias.h).
-class TFrCadastroGeral : public QDialog {
+class TFrCadastroGeral : public TFrCadastroBase {
     Q_OBJECT
 public:
     explicit TFrCadastroGeral(QWidget *parent = nullptr);
 
-    // Inputs and output.
+    // Inputs (CodRetorno and QuemChamou come from the base).
     QString Tabela;
     QString Codigo;
     QString Descricao;
-    QString CodRetorno;
-    QString QuemChamou; // the caller's name; changes nothing here
 
     QLineEdit *EdCodigo;
     QLineEdit *EdNome;
-    QPushButton *BuOk;
-    QPushButton *BuExcluir;
-    QPushButton *BuCancelar;
-    QPushButton *BuFechar;
-    QAction *AcLocalizar; // pop-up item, F3
 
-    enum class Estado { Nenhum, Novo, Editando };
-    Estado estado() const { return estado_; }
-
-    void FormShow();
-    void FormClose();
-    void EdCodigoEnter();
-    void EdCodigoExit();
-    void BuOkClick();
-    void BuExcluirClick();
-    void BuCancelarClick();
-    void BuFecharClick();
-    void AcLocalizarExecute();
+    void FormShow() override;
+    void EdCodigoEnter() { CodigoEnter(); }
+    void EdCodigoExit() { CodigoExit(); }
 
     // The next code: greatest code + 1, or 1 for an empty table.
-    qint64 proximoCodigo();
+    qint64 proximoCodigo() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int resultado) override;
+    bool codigoValido(QString &codigo) override;
+    bool lerRegistro(const QString &codigo) override;
+    void limparCampos() override;
+    void habilitarCampos(bool sim) override;
+    QWidget *primeiroCampo() const override { return EdNome; }
+    QWidget *campoEmFalta() override;
+    void gravar() override;
+    QString motivoNaoExcluir() override;
+    QString excluirRegistro() override;
 
 private:
-    void fecharLinha();
-    void voltarAoCodigo();
     bool codigoInteiro();
-
-    EventosFoco *foco_;
-    Estado estado_ = Estado::Nenhum;
-    QString codigoAberto_; // the code of the open row, as loaded or started
-    bool fechando_ = false;
+    Valor valorDoCodigo();
 };
 
 // Shows the generic register with the caller's caption and gives the saved

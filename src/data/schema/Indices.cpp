@@ -74,6 +74,10 @@ const std::vector<Indice> &indices()
         {"IX_LogCheque_Operacao", "LogCheque", {"COD_OPERACAO"}},
         {"IX_LogCheque_DataDeposito", "LogCheque", {"DataDeposito"}},
         {"IX_MovConta_Operacao", "MOVCONTA", {"COD_OPERACAO"}},
+        // ledger movements of one account, by date (the refusal to delete an
+        // account that has movements); a cash register's are served by
+        // IX_MovContas_CaixaDataDocHist below
+        {"IX_MovContas_Plano", "MOVCONTAS", {"ID_PLANOCONTAS", "DTACONTA"}},
         // rows that refer to a cheque, checked when a cheque is deleted
         {"IX_BorderoDet_Cheque", "BorderoDet", {"ID_CHEQUE"}},
         {"IX_RemessaDet_Cheque", "REMESSA_DET", {"ID_CHEQUE"}},
@@ -88,6 +92,12 @@ const std::vector<Indice> &indices()
         // new bill, the series skipping numbers in use); last, so that it wins
         // over the client's index when a statement filters on both
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
+        // ledger movements of one cash register on a day, by document and
+        // description: the statement import's duplicate test is one seek even
+        // when a statement has hundreds of lines a day; its first two columns
+        // serve the movement list of a cash register and the refusal to
+        // delete a cash register that has movements
+        {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO"}},
         // expenses: the default search (unpaid) by due date; first of its
         // table, so a due-date, supplier or lot index wins over it
         {"IX_Lancamentos_Pago", "LANCAMENTOS", {"IN_PAGO", "DT_VENCIMENTO"}},

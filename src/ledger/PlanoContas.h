@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/BancoDados.h"
+
+#include <optional>
+
+// The chart of accounts (PLANOCONTAS): reading, saving and deleting one
+// account, and the next child mask. No widgets.
+namespace keva::plano {
+
+struct Conta {
+    qint64 codigo = 0;          // COD_CDC; 0 for an account not saved yet
+    QString mascara;            // MASC_CDC
+    QString descricao;          // DESC_CDC
+    QString codContabil;        // CODCONTABIL, kept as read
+    bool contaMae = false;      // CONTAMAE: a group account
+    bool contaSistema = false;  // CONTASISTEMA
+    bool ativo = true;          // ATIVO_CDC
+    int nivel = 0;              // NIVEL_CDC
+};
+
+// The list of the chart, every column, ordered by `ordem` (a column name,
+// optionally followed by " DESC"; anything else is refused).
+Linhas listarContas(BancoDados &bd, const QString &ordem = QStringLiteral("MASC_CDC"));
+
+std::optional<Conta> lerConta(BancoDados &bd, qint64 codigo);
+
+// The next child mask of mae at level nivel: the highest mask at that level
+// that begins with mae (the chart's prefix rule, no dot required), plus one.
+QString proximaMascara(BancoDados &bd, const QString &mae, int nivel);
+
+// Inserts the account and gives its new COD_CDC.
+qint64 incluirConta(BancoDados &bd, const Conta &c);
+void alterarConta(BancoDados &bd, const Conta &c);
+
+// Why the account may not be deleted ("" when it may): movements still
+// booked on it.
+QString motivoNaoExcluirConta(BancoDados &bd, qint64 codigo);
+// Deletes it when motivoNaoExcluirConta allows, both under one write lock;
+// gives the reason otherwise. Children keep their masks.
+QString excluirConta(BancoDados &bd, qint64 codigo);
+
+} // namespace keva::plano
