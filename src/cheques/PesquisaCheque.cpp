@@ -34,8 +34,8 @@ bool temDigito(const QString &s)
     return false;
 }
 
-// The typed text as a Like pattern for "contains": what the user typed is
-// literal, % and _ included.
+} // namespace
+
 QString padraoContem(const QString &texto)
 {
     QString p;
@@ -49,7 +49,6 @@ QString padraoContem(const QString &texto)
     return p;
 }
 
-} // namespace
 
 void Montagem::igual(const QString &coluna, const QString &parametro, const Valor &v, const QString &fragmento)
 {

@@ -60,6 +60,10 @@ struct Consulta {
     QString titulo;     // "Relação de Cheques" and the fragment of each filter used
 };
 
+// The typed text as a Like pattern for "contains" (with ESCAPE '\'): what
+// the user typed is literal, % and _ included.
+QString padraoContem(const QString &texto);
+
 // hoje: what an unreadable date counts as.
 Consulta montarConsulta(const FiltroCheque &f, QDate hoje);
 // The bill searches share the filters: which column of a table each one

@@ -546,7 +546,7 @@ void TFrCliente::EdCodCliExit()
     codigo_ = codigo;
     EdCodCli->setText(QString::number(codigo));
     limparCampos();
-    CbTipo->setCurrentIndex(CbTipo->findData(QVariant::fromValue(qint64(1))));
+    CbTipo->setCurrentIndex(CbTipo->findData(QVariant::fromValue(qint64(IdCat))));
     estado_ = Estado::Inserindo;
     permitirEdicao(true);
     BuSalvar->setEnabled(true);

@@ -37,6 +37,9 @@ public:
     // Inputs / output.
     int Tag = 0;
     QString QuemChamou;
+    // Category a new person starts with (ID_CAT): 1 "Cliente"; the entries
+    // of expenses ask 2 "Fornecedor" and put 1 back afterwards.
+    int IdCat = 1;
 
     // How the "Cheques" button opens the cheque entry for a client (mode
     // "Cliente", tag 1). Set by the application once that screen exists;

@@ -31,6 +31,7 @@
 #include "titulos/TFrPesChequeTitulos.h"
 #include "titulos/TFrPesTitulo.h"
 #include "titulos/TFrTitulo.h"
+#include "despesas/TFrPesLancamentos.h"
 
 #include <QToolButton>
 
@@ -76,6 +77,7 @@ void ligarComandos(TFrMenu &menu)
     });
     menu.definirComando(QStringLiteral("AcPesTitulos"), [] { telas().mostrar<TFrPesTitulo>(); });
     menu.definirComando(QStringLiteral("AcPesquisaChequesTitulos"), [] { telas().mostrar<TFrPesChequeTitulos>(); });
+    menu.definirComando(QStringLiteral("AcLancDespesas"), [] { telas().mostrar<TFrPesLancamentos>(); });
     menu.definirComando(QStringLiteral("AcCadSituacoes"), [] {
         auto &fr = telas().tela<TFrCadSituacao>();
         fr.QuemChamou = QStringLiteral("FrMenu");

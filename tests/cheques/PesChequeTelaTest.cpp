@@ -12,6 +12,7 @@
 #include "data/ArqIni.h"
 #include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 
 #include <QAbstractItemModelTester>
@@ -476,23 +477,7 @@ TEST_F(TelaPesquisa, ImprimirPreviewsTheListWithTheCpfCnpjRule)
     QTemporaryDir dir;
     const QString arquivo = qEnvironmentVariableIsSet("KEVA_GUARDAR_PDF") ? qEnvironmentVariable("KEVA_GUARDAR_PDF")
                                                                           : dir.filePath(u"relacao.pdf"_s);
-    bool previsto = false;
-    int tentativas = 0;
-    std::function<void()> procurar = [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                previsto = true;
-                roteiro.responderSalvarArquivo(arquivo);
-                janela->savePdfAction()->trigger();
-                janela->close();
-                return;
-            }
-        if (++tentativas < 300)
-            QTimer::singleShot(10, procurar);
-    };
-    QTimer::singleShot(0, procurar);
-    tela->BuImprimirClick();
-    ASSERT_TRUE(previsto);
+    ASSERT_TRUE(teste::salvarPrevia(roteiro, arquivo, [&] { tela->BuImprimirClick(); }));
 
     const QString texto = pdf::texto(arquivo);
     EXPECT_TRUE(texto.contains(u"Relação de Cheques Banco Nro 001"_s)) << texto.toStdString();

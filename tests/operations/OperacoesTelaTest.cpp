@@ -13,6 +13,7 @@
 #include "operations/TFrRemessaCustodia.h"
 #include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 
 #include <QApplication>
@@ -66,23 +67,7 @@ protected:
     // Runs the action that previews a report and saves the preview as PDF; its text.
     QString pdfDe(const std::function<void()> &acao, const QString &arquivo)
     {
-        bool previsto = false;
-        int tentativas = 0;
-        std::function<void()> procurar = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                    previsto = true;
-                    roteiro.responderSalvarArquivo(arquivo);
-                    janela->savePdfAction()->trigger();
-                    janela->close();
-                    return;
-                }
-            if (++tentativas < 300)
-                QTimer::singleShot(10, procurar);
-        };
-        QTimer::singleShot(0, procurar);
-        acao();
-        EXPECT_TRUE(previsto);
+        EXPECT_TRUE(teste::salvarPrevia(roteiro, arquivo, acao));
         return pdf::texto(arquivo);
     }
     static QString arquivoPdf(QTemporaryDir &dir, const char *nome)

@@ -10,6 +10,7 @@
 #include "data/ArqIni.h"
 #include "operations/TFrPesJuro.h"
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 
 #include <QApplication>
@@ -158,23 +159,7 @@ TEST_F(TelaJuro, ImprimirGroupsBySituationWithTheirSums)
     QTemporaryDir dir;
     const QString arquivo = qEnvironmentVariableIsSet("KEVA_GUARDAR_PDF") ? qEnvironmentVariable("KEVA_GUARDAR_PDF")
                                                                           : dir.filePath(u"juros.pdf"_s);
-    bool previsto = false;
-    int tentativas = 0;
-    std::function<void()> procurar = [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                previsto = true;
-                roteiro.responderSalvarArquivo(arquivo);
-                janela->savePdfAction()->trigger();
-                janela->close();
-                return;
-            }
-        if (++tentativas < 300)
-            QTimer::singleShot(10, procurar);
-    };
-    QTimer::singleShot(0, procurar);
-    tela->BuImprimirClick();
-    ASSERT_TRUE(previsto);
+    ASSERT_TRUE(teste::salvarPrevia(roteiro, arquivo, [&] { tela->BuImprimirClick(); }));
 
     const QString texto = pdf::texto(arquivo);
     EXPECT_FALSE(texto.contains(u"…"_s)) << "no title or figure cut short";

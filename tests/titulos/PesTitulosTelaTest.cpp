@@ -18,6 +18,7 @@
 #include "titulos/TFrTitulo.h"
 #include "../report/LeitorXlsx.h"
 #include "../report/PdfTexto.h"
+#include "../report/PreviaPdf.h"
 #include "../support/BancoApp.h"
 
 #include <QAbstractItemModelTester>
@@ -165,23 +166,7 @@ protected:
     // Answers the preview by saving its PDF into arquivo; true when shown.
     bool salvarPrevia(const QString &arquivo, const std::function<void()> &imprimir)
     {
-        bool previsto = false;
-        int tentativas = 0;
-        std::function<void()> procurar = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *janela = qobject_cast<report::PreviewWindow *>(w); janela && janela->isVisible()) {
-                    previsto = true;
-                    roteiro.responderSalvarArquivo(arquivo);
-                    janela->savePdfAction()->trigger();
-                    janela->close();
-                    return;
-                }
-            if (++tentativas < 300)
-                QTimer::singleShot(10, procurar);
-        };
-        QTimer::singleShot(0, procurar);
-        imprimir();
-        return previsto;
+        return teste::salvarPrevia(roteiro, arquivo, imprimir);
     }
     // The spreadsheet written by "Excel": column letter by title of row 1.
     QString planilha(const std::function<void()> &exportar)

@@ -265,4 +265,13 @@ OrdenacaoTitulo *configurarGrade(QTableView *grade, QAbstractItemModel *modelo, 
     return ordem;
 }
 
+std::vector<int> linhasNaOrdem(const QSortFilterProxyModel *proxy)
+{
+    std::vector<int> ordem;
+    ordem.reserve(size_t(proxy->rowCount()));
+    for (int i = 0; i < proxy->rowCount(); ++i)
+        ordem.push_back(proxy->mapToSource(proxy->index(i, 0)).row());
+    return ordem;
+}
+
 } // namespace keva

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class QHeaderView;
 class QTableView;
@@ -81,6 +82,10 @@ int larguraTitulo(const QHeaderView *titulos, int secao);
 // left alone; a column the user narrows by hand stays so until the list is
 // loaded again.
 void manterTitulosInteiros(QHeaderView *titulos);
+
+// The model's rows in the order a proxy shows them (what a printout or an
+// export of the grid follows).
+std::vector<int> linhasNaOrdem(const QSortFilterProxyModel *proxy);
 
 // A result grid: zebra delegate, no built-in sorting of the view, the
 // sorting by column title over modelo, and titles never cut

@@ -107,6 +107,15 @@ const std::vector<Indice> &indices()
         {"IX_ChequeEmi_Ordem", "ChequeEmi", {"COD_CON", "ORDEM_CADASTRO"}},
         {"IX_ChequeEmi_Vencimento", "ChequeEmi", {"Vencimento"}},
         {"IX_ChequeEmi_Fornecedor", "ChequeEmi", {"COD_FOR"}},
+        // expenses: the default search (unpaid) by due date; first of its
+        // table, so a due-date, supplier or lot index wins over it
+        {"IX_Lancamentos_Pago", "LANCAMENTOS", {"IN_PAGO", "DT_VENCIMENTO"}},
+        // expenses by due date, by payment date; a supplier's by due date
+        // (also the supplier list and deleting a client); a lot by installment
+        {"IX_Lancamentos_Vencimento", "LANCAMENTOS", {"DT_VENCIMENTO"}},
+        {"IX_Lancamentos_Pagamento", "LANCAMENTOS", {"DT_PAGAMENTO"}},
+        {"IX_Lancamentos_Cliente", "LANCAMENTOS", {"COD_CLI", "DT_VENCIMENTO"}},
+        {"IX_Lancamentos_Lote", "LANCAMENTOS", {"ID_LOTE", "NR_PARCELA"}},
     };
     return lista;
 }
