@@ -1,5 +1,7 @@
 #include "movimentos/Balancete.h"
 
+#include "ledger/MascaraConta.h"
+
 namespace keva::movimentos {
 
 Consulta consultaSomas(QDate de, QDate ate, int caixa)
@@ -50,7 +52,7 @@ std::vector<LinhaBalancete> montarBalancete(const std::vector<ContaPlano> &conta
     for (const ContaPlano &c : contas) {
         LinhaBalancete l{c.cod, c.masc, c.desc.left(100), {}, {}, {}, {}, c.nivel};
         for (const ComSomas &m : movimentadas) {
-            if (!mascaraAbrange(c.masc, m.conta->masc)) continue;
+            if (!mascara::mascaraComecaCom(m.conta->masc.trimmed(), c.masc.trimmed())) continue;
             l.saldoAnterior += m.somas->entradaAntes - m.somas->saidaAntes;
             l.entradas += m.somas->entradaPeriodo;
             l.saida += m.somas->saidaPeriodo;

@@ -37,7 +37,7 @@ Consulta consultaSomas(QDate de, QDate ate, int caixa);
 std::unordered_map<qint64, SomasConta> lerSomas(const Linhas &l);
 
 // The rows: each account (in the order given: by mask) sums the accounts
-// its mask covers (mascaraAbrange); rows whose four amounts are all zero are
+// its mask covers (mascara::mascaraComecaCom: no dot after the prefix, so "1" also takes in "10.01"); rows whose four amounts are all zero are
 // left out.
 std::vector<LinhaBalancete> montarBalancete(const std::vector<ContaPlano> &contas,
                                             const std::unordered_map<qint64, SomasConta> &somas);

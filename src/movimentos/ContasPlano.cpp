@@ -6,11 +6,6 @@
 
 namespace keva::movimentos {
 
-bool mascaraAbrange(const QString &mascaraGrupo, const QString &mascara)
-{
-    return mascara.trimmed().startsWith(mascaraGrupo.trimmed(), Qt::CaseInsensitive);
-}
-
 bool ehFilhoDireto(const ContaPlano &pai, const ContaPlano &filho)
 {
     return filho.nivel == pai.nivel + 1

@@ -14,11 +14,6 @@ struct ContaPlano {
     int nivel = 0;
 };
 
-// The trial balance's rule: an account sums every account whose mask begins
-// with its own characters. There is no dot after the prefix, so with
-// top-level codes of more than one digit "1" also takes in "10", "11.02"...
-bool mascaraAbrange(const QString &mascaraGrupo, const QString &mascara);
-
 // The tree's rule: `filho` hangs under `pai` when it is one level deeper and
 // its mask begins with the parent's mask and a dot.
 bool ehFilhoDireto(const ContaPlano &pai, const ContaPlano &filho);

@@ -8,7 +8,7 @@
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
-#include "movimentos/Controles.h"
+#include "common/ui/Controles.h"
 #include "movimentos/TFrMovLanc.h"
 #include "movimentos/TFrMovTransferencia.h"
 #include "movimentos/TFrRelBalancete.h"

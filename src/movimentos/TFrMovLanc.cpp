@@ -5,7 +5,7 @@
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 #include "movimentos/ComboArvore.h"
-#include "movimentos/Controles.h"
+#include "common/ui/Controles.h"
 #include "movimentos/TFrMovContas.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "common/ui/Grade.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
-#include "movimentos/Controles.h"
+#include "common/ui/Controles.h"
 #include "movimentos/TFrMovLanc.h"
 
 #include <QApplication>

@@ -95,10 +95,10 @@ TFrImportaArquivo::TFrImportaArquivo(QWidget *parent) : QDialog(parent)
     resize(860, 560);
     modelo_ = new ModeloExtrato(linhas_, this);
 
-    EdArquivo = novoCampo(this, "EdArquivo", true);
+    EdArquivo = novoCampo(this, "EdArquivo", 0, true);
     BuLocalizarArquivo = novoBotao(this, "BuLocalizarArquivo", QStringLiteral("Localizar Arquivo"));
-    EdBanco = novoCampo(this, "EdBanco", true);
-    EdConta = novoCampo(this, "EdConta", true);
+    EdBanco = novoCampo(this, "EdBanco", 0, true);
+    EdConta = novoCampo(this, "EdConta", 0, true);
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
     CbCaixa->setMinimumWidth(260);

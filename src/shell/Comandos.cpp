@@ -14,7 +14,11 @@
 #include "maintenance/TFrBackup.h"
 #include "maintenance/TFrExportarImagens.h"
 #include "maintenance/TFrSincronizar.h"
+#include "ledger/TFrCadCaixa.h"
+#include "ledger/TFrCadPlanoConta.h"
 #include "movimentos/TFrMovContas.h"
+#include "movimentos/TFrMovLanc.h"
+#include "ofx/TFrImportaArquivo.h"
 #include "operations/TFrDescontoCheque.h"
 #include "operations/TFrDeposito.h"
 #include "operations/TFrCaixaBordero.h"
@@ -133,6 +137,11 @@ void ligarComandos(TFrMenu &menu)
     menu.definirComando(QStringLiteral("AcExportarImagens"), [] { telas().mostrar<TFrExportarImagens>(); });
     // the ledger's movement list ("Caixa")
     menu.definirComando(QStringLiteral("AcCadCaixa"), [] { telas().mostrar<TFrMovContas>(); });
+    // the ledger's screens open the cash registers, the chart and the statement
+    // import, which live in libraries of their own
+    TFrMovContas::AbrirCadCaixa = [](QWidget *) { telas().mostrar(telas().tela<TFrCadCaixa>()); };
+    TFrMovContas::AbrirImportacao = &TFrImportaArquivo::importar;
+    TFrMovLanc::AbrirPlanoContas = [](QWidget *pai) { AbrirPlanoContas(pai); };
     // issued cheques: the entry (F8) as a plain entry, the search, the report
     menu.definirComando(QStringLiteral("AcChequeEmitidos"), [] {
         auto &fr = telas().tela<TFrChequeEmitido>();

@@ -4,6 +4,7 @@
 #include "../support/BancoApp.h"
 #include "common/values/DataHora.h"
 #include "movimentos/Balancete.h"
+#include "ledger/MascaraConta.h"
 #include "movimentos/Movimentos.h"
 
 #include <QRegularExpression>
@@ -301,9 +302,9 @@ TEST(ContasPlano, TreeFromTheMasks)
     EXPECT_EQ(vendas.filhos[0].conta.masc, u"4.1.01.01"_s);
     EXPECT_EQ(vendas.filhos[1].filhos.at(0).conta.masc, u"4.1.01.06.01"_s);
 
-    EXPECT_TRUE(mascaraAbrange(u"4.1"_s, u"4.10"_s));
-    EXPECT_TRUE(mascaraAbrange(u"4.1 "_s, u"4.1.01"_s));
-    EXPECT_FALSE(mascaraAbrange(u"4.1.01"_s, u"4.1"_s));
+    EXPECT_TRUE(mascara::mascaraComecaCom(u"4.10"_s, u"4.1"_s));
+    EXPECT_TRUE(mascara::mascaraComecaCom(u"4.1.01"_s, u"4.1 "_s));
+    EXPECT_FALSE(mascara::mascaraComecaCom(u"4.1"_s, u"4.1.01"_s));
 }
 
 // The engine's plan of a statement, one line per step.

@@ -1,10 +1,10 @@
-#include "movimentos/Controles.h"
+#include "common/ui/Controles.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace keva::movimentos {
+namespace keva {
 
 QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
 {
@@ -35,4 +35,4 @@ QDateEdit *novaData(QWidget *pai, const char *nome)
     return d;
 }
 
-} // namespace keva::movimentos
+} // namespace keva
