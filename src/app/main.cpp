@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -311,6 +312,9 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     identificar();
+    // The installed icon and desktop entry (none in a portable copy: Qt's default stays).
+    QGuiApplication::setDesktopFileName(QStringLiteral("chequeskeva"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chequeskeva")));
     QCommandLineParser args;
     prepararOpcoes(args);
     args.process(app);
