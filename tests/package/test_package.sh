@@ -55,6 +55,10 @@ for line in 'Name=Controle de Cheques KEVA' 'Exec=chequeskeva' 'Icon=chequeskeva
 done
 program=$root/usr/bin/chequeskeva
 unset CHEQUESKEVA_APP_DIR
+# The program reads this machine's /etc/chequeskeva.conf, wherever it lies.
+if grep -qiE '^[[:space:]]*pasta[[:space:]]*=' /etc/chequeskeva.conf 2>/dev/null; then
+  fail "/etc/chequeskeva.conf desta máquina indica uma pasta compartilhada; o teste precisa da pasta de cada usuário."
+fi
 export QT_QPA_PLATFORM=offscreen HOME=$tmp/home
 mkdir -p "$HOME"
 
