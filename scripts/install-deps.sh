@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdg-utils fonts-dejavu-core
   strace  # scripts/check-packages.sh traces the configure step and the link
+  dpkg-dev file lintian librsvg2-bin  # scripts/package.sh: CPack's DEB generator (dpkg-shlibdeps, file), the package check, the icons
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -2,6 +2,7 @@
 #include "common/ui/Traducoes.h"
 #include "data/ConfigBanco.h"
 #include "data/Inspecao.h"
+#include "data/PastaAplicacao.h"
 #include "data/TDM.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -24,12 +26,24 @@ using namespace keva;
 
 namespace {
 
-QString pastaDaAplicacao(const QCommandLineParser &args)
+// Throws ErroConfInstalacao (see PastaAplicacao.h for the rule).
+PastaAplicacao pastaDaAplicacao(const QCommandLineParser &args)
 {
-    if (args.isSet(QStringLiteral("app-dir"))) return args.value(QStringLiteral("app-dir"));
-    const QString ambiente = qEnvironmentVariable("CHEQUESKEVA_APP_DIR");
-    if (!ambiente.isEmpty()) return ambiente;
-    return QCoreApplication::applicationDirPath();
+    return escolherPastaAplicacao(OrigemPasta::doProcesso(args.value(QStringLiteral("app-dir"))));
+}
+
+// An installed program prepares its own folder on the first start (the
+// installer's --create-database step); the upgrade then runs at the opening.
+void prepararPastaInstalada(const PastaAplicacao &pasta)
+{
+    if (!pasta.instalada) return;
+    const QString arquivo = QDir(pasta.pasta).absoluteFilePath(QStringLiteral("Cheques.her"));
+    try {
+        schema::criarBancoNovoSeFaltar(arquivo, senhaBancoDados());
+    } catch (const ErroBanco &e) {
+        throw ErroConfInstalacao(QStringLiteral("Não foi possível criar o banco de dados da primeira execução em %1:\n%2")
+                                     .arg(QDir::toNativeSeparators(arquivo), e.mensagem()));
+    }
 }
 
 int criarBanco(const QString &pasta)
@@ -274,7 +288,15 @@ int main(int argc, char **argv)
             QCommandLineParser args;
             prepararOpcoes(args);
             args.process(app);
-            const QString pasta = pastaDaAplicacao(args);
+            QString pasta;
+            try {
+                const PastaAplicacao escolhida = pastaDaAplicacao(args);
+                pasta = escolhida.pasta;
+                if (args.isSet(QStringLiteral("update-database"))) prepararPastaInstalada(escolhida);
+            } catch (const ErroConfInstalacao &e) {
+                escreverErro(e.mensagem());
+                return 1;
+            }
             if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
             if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
             if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
@@ -290,13 +312,24 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     identificar();
+    // The installed icon and desktop entry (none in a portable copy: Qt's default stays).
+    QGuiApplication::setDesktopFileName(QStringLiteral("chequeskeva"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chequeskeva")));
     QCommandLineParser args;
     prepararOpcoes(args);
     args.process(app);
 
-    const QString pasta = pastaDaAplicacao(args);
-
     carregarTraducoesQt(app);
+
+    QString pasta;
+    try {
+        const PastaAplicacao escolhida = pastaDaAplicacao(args);
+        pasta = escolhida.pasta;
+        prepararPastaInstalada(escolhida);
+    } catch (const ErroConfInstalacao &e) {
+        MsgErro(e.mensagem());
+        return 1;
+    }
 
     TDM dm(pasta, {[](const QString &texto, const QString &titulo) { dialogos().mensagem(texto, titulo, IconeMsg::Aviso); },
                    [](const QUrl &url) { return QDesktopServices::openUrl(url); }});

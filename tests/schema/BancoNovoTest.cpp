@@ -123,3 +123,26 @@ TEST(Chaves, NoKeyColumnOfAnUpToDateDatabaseTakesNull)
     bd.executar("INSERT INTO ChequeEmi (COD_CON, Cheque) VALUES (1, 7)");
     EXPECT_EQ(bd.escalar("SELECT count(*) FROM ChequeEmi").inteiro(), 1);
 }
+
+TEST(BancoNovo, FirstStartCreatesTheMissingFolderAndFileOnceAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("dados/ChequesKEVA");
+    const QString arquivo = pasta + "/Cheques.her";
+    ASSERT_TRUE(schema::criarBancoNovoSeFaltar(arquivo, Senha));
+    EXPECT_EQ(BancoDados::abrir(arquivo, Senha)->escalar("SELECT count(*) FROM Config").inteiro(), 1);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"Cheques.her"});
+
+    // a second start (or another workstation) keeps what is there
+    auto bd = BancoDados::abrir(arquivo, Senha);
+    bd->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (1, 'Maria')");
+    bd.reset();
+    EXPECT_FALSE(schema::criarBancoNovoSeFaltar(arquivo, Senha));
+    EXPECT_EQ(BancoDados::abrir(arquivo, Senha)->escalar("SELECT nome FROM Cliente").texto(), "Maria");
+
+    // a folder that cannot be made is told, nothing is left behind
+    QFile bloqueio(dir.filePath("arquivo"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    EXPECT_THROW(schema::criarBancoNovoSeFaltar(dir.filePath("arquivo/ChequesKEVA/Cheques.her"), Senha), ErroBanco);
+}

@@ -2,8 +2,11 @@
 
 #include "data/BancoDados.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace keva::schema {
 
@@ -98,6 +101,29 @@ void criarBancoNovo(const QString &arquivo, const QString &senha)
         QFile::remove(arquivo + QStringLiteral("-journal"));
         throw;
     }
+}
+
+} // namespace keva::schema
+
+namespace keva::schema {
+
+bool criarBancoNovoSeFaltar(const QString &arquivo, const QString &senha)
+{
+    if (QFileInfo::exists(arquivo)) return false;
+    const QFileInfo info(arquivo);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw ErroBanco(QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(info.absolutePath())));
+    const QString provisorio = QStringLiteral("%1.novo-%2-%3")
+                                   .arg(info.absoluteFilePath())
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    criarBancoNovo(provisorio, senha);
+    // Qt renames without replacing (RENAME_NOREPLACE on Linux): the first
+    // creator wins and the other copy is dropped.
+    if (QFile::rename(provisorio, info.absoluteFilePath())) return true;
+    QFile::remove(provisorio);
+    if (QFileInfo::exists(arquivo)) return false;
+    throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados em %1").arg(QDir::toNativeSeparators(arquivo)));
 }
 
 } // namespace keva::schema

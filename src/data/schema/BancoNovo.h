@@ -12,3 +12,15 @@ namespace keva::schema {
 void criarBancoNovo(const QString &arquivo, const QString &senha);
 
 } // namespace keva::schema
+
+namespace keva::schema {
+
+// The first start of an installed program: creates the base database when
+// the file is missing, building it under a temporary name in the same
+// folder (made when needed) and moving it into place only when whole, so
+// another workstation starting at the same moment never opens a half-built
+// file. False when the file already existed (or another process put it there
+// first). Throws ErroBanco when it cannot be created.
+bool criarBancoNovoSeFaltar(const QString &arquivo, const QString &senha);
+
+} // namespace keva::schema

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace keva {
+
+// Where the database and ArqIni.ini live.
+//
+// A portable copy keeps them beside the executable. An installed program
+// (the executable in a `bin` folder whose tree carries our desktop entry,
+// `../share/applications/chequeskeva.desktop`, as the Debian package
+// installs it) cannot write there, so it keeps them in the folder named by
+// /etc/chequeskeva.conf (a shared folder for several users or workstations)
+// or else in $XDG_DATA_HOME/ChequesKEVA (~/.local/share/ChequesKEVA).
+// --app-dir and CHEQUESKEVA_APP_DIR win in both cases.
+struct OrigemPasta {
+    QString opcaoAppDir;       // --app-dir, empty when not given
+    QString variavelAppDir;    // CHEQUESKEVA_APP_DIR
+    QString pastaExecutavel;   // QCoreApplication::applicationDirPath()
+    QString xdgDataHome;       // XDG_DATA_HOME
+    QString home;              // the user's home folder
+    QString arquivoConf = QStringLiteral("/etc/chequeskeva.conf");
+
+    // The values of this process.
+    static OrigemPasta doProcesso(const QString &opcaoAppDir);
+};
+
+struct PastaAplicacao {
+    QString pasta;
+    // Chosen by the installed rule (not by the option, the variable or the
+    // executable's folder): a missing database is created there.
+    bool instalada = false;
+};
+
+// The configuration file exists but cannot be used; the text says why.
+class ErroConfInstalacao : public std::runtime_error {
+public:
+    explicit ErroConfInstalacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    const QString &mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
+bool programaInstalado(const QString &pastaExecutavel);
+
+// The folder named by the `Pasta=` line of the configuration file; empty
+// when the file does not exist or names none. Throws ErroConfInstalacao.
+QString pastaDoArquivoConf(const QString &arquivoConf);
+
+// Throws ErroConfInstalacao when an installed program's configuration file
+// is unusable.
+PastaAplicacao escolherPastaAplicacao(const OrigemPasta &origem);
+
+} // namespace keva
