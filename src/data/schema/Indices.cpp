@@ -12,6 +12,10 @@ const char *const IndiceChave = "IX_Cheque_Chave";
 
 bool existeIndice(BancoDados &bd, const QString &nome)
 {
+    if (bd.noServidor())
+        return !bd.consultar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = 'public' AND indexname = lower(:Nome)"),
+                             {{QStringLiteral("Nome"), nome}})
+                    .vazia();
     return bd.escalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index' AND name = :Nome"),
                       {{QStringLiteral("Nome"), nome}})
                .inteiro()
@@ -23,7 +27,12 @@ bool existeIndice(BancoDados &bd, const QString &nome)
 bool mesmasColunas(BancoDados &bd, const Indice &i)
 {
     // the name comes from the fixed list
-    const Linhas l = bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
+    const Linhas l = bd.noServidor()
+        ? bd.consultar(QStringLiteral("SELECT a.attname AS name FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid "
+                                      "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey::int2[]) "
+                                      "WHERE c.relname = lower(:Nome) ORDER BY array_position(x.indkey::int2[], a.attnum)"),
+                       {{QStringLiteral("Nome"), QString::fromLatin1(i.nome)}})
+        : bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
     if (l.quantidade() != int(i.colunas.size()))
         return false;
     const int coluna = l.indice(QStringLiteral("name"));

@@ -1,0 +1,157 @@
+#include "data/schema/CopiaServidor.h"
+
+#include "data/ArqIni.h"
+#include "data/BancoDados.h"
+#include "data/ConfigBanco.h"
+#include "data/schema/AtualizacaoBd.h"
+#include "data/schema/BancoNovo.h"
+
+#include <QTemporaryDir>
+#include <limits>
+
+namespace keva::schema {
+
+namespace {
+
+struct Coluna {
+    QString nome;
+    bool dinheiro = false;
+};
+
+std::vector<Coluna> colunasDoArquivo(BancoDados &bd, const QString &tabela)
+{
+    std::vector<Coluna> r;
+    // the name comes from the file's own catalogue, quoted
+    const Linhas l = bd.consultar(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabela).replace(u'"', QStringLiteral("\"\""))));
+    for (int i = 0; i < l.quantidade(); ++i)
+        r.push_back({l.valor(i, QStringLiteral("name")).texto(), l.valor(i, QStringLiteral("type")).texto().startsWith(QLatin1String("MONEY"), Qt::CaseInsensitive)});
+    return r;
+}
+
+QString citado(const QString &nome)
+{
+    QString n = nome;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString &senha, const QString &conexao,
+                                          const std::function<void(const QString &)> &progresso)
+{
+    auto dizer = [&](const QString &t) { if (progresso) progresso(t); };
+    auto origem = BancoDados::abrirArquivo(arquivo, senha);
+    auto destino = BancoDados::conectar(conexao);
+    if (destino->escalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'")).inteiro() > 0)
+        throw ErroBanco(QStringLiteral("O banco de dados do servidor não está vazio: a cópia só é feita para um banco sem tabelas."));
+
+    // The current shape, by the same steps as any installation.
+    {
+        const QString antes = conexaoServidor();
+        definirConexaoServidor(conexao);
+        try {
+            criarBancoNovo(arquivo + QStringLiteral(".servidor-inexistente"), senha);
+            QTemporaryDir pasta;
+            ArqIni ini(pasta.filePath(QStringLiteral("ArqIni.ini")));
+            auto bd = BancoDados::conectar(conexao);
+            const auto r = AtualizarBd(*bd, ini, false, {});
+            if (r.interrompido) throw ErroBanco(QStringLiteral("A estrutura do banco no servidor não foi concluída."));
+        } catch (...) {
+            definirConexaoServidor(antes);
+            throw;
+        }
+        definirConexaoServidor(antes);
+    }
+    dizer(QStringLiteral("Estrutura criada no servidor (versão %1).").arg(destino->versaoEsquema()));
+
+    ResultadoCopiaServidor resultado;
+    const Linhas tabelas = origem->consultar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'keva%' ORDER BY name"));
+    for (int t = 0; t < tabelas.quantidade(); ++t) {
+        const QString tabela = tabelas.valor(t, 0).texto();
+        if (!destino->existeTabela(tabela)) {
+            resultado.linhas << QStringLiteral("%1: não existe no servidor (não copiada)").arg(tabela);
+            resultado.confere = false;
+            continue;
+        }
+        std::vector<Coluna> colunas;
+        for (const auto &c : colunasDoArquivo(*origem, tabela))
+            if (destino->existeColuna(tabela, c.nome)) colunas.push_back(c);
+        QStringList nomes;
+        for (const auto &c : colunas) nomes << citado(c.nome);
+        const QString lista = nomes.join(QStringLiteral(", "));
+        constexpr int Lote = 200;
+        QString insercao;
+        {
+            QStringList linhas;
+            for (int r = 0; r < Lote; ++r) {
+                QStringList ps;
+                for (size_t c = 0; c < colunas.size(); ++c) ps << QStringLiteral(":p%1_%2").arg(r).arg(c);
+                linhas << u'(' + ps.join(QStringLiteral(", ")) + u')';
+            }
+            insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(citado(tabela), lista) + linhas.join(QStringLiteral(", "));
+        }
+        Transacao tr(*destino);
+        // rows the steps seeded (Config, banks, accounts) give way to the file's
+        destino->executar(QStringLiteral("DELETE FROM %1").arg(citado(tabela)));
+        qint64 ultimo = std::numeric_limits<qint64>::min();
+        qint64 copiadas = 0;
+        for (;;) {
+            const Linhas l = origem->consultar(QStringLiteral("SELECT rowid AS keva_linha, %1 FROM %2 WHERE rowid > :U ORDER BY rowid LIMIT 5000")
+                                                   .arg(lista, citado(tabela)),
+                                               {{QStringLiteral("U"), ultimo}});
+            if (l.vazia()) break;
+            int i = 0;
+            for (; i + Lote <= l.quantidade(); i += Lote) {
+                Parametros p;
+                for (int r = 0; r < Lote; ++r)
+                    for (size_t c = 0; c < colunas.size(); ++c) p.set(QStringLiteral("p%1_%2").arg(r).arg(c), l.valor(i + r, int(c) + 1));
+                destino->executar(insercao, p);
+            }
+            for (; i < l.quantidade(); ++i) {
+                Parametros p;
+                QStringList ps;
+                for (size_t c = 0; c < colunas.size(); ++c) {
+                    ps << QStringLiteral(":p0_%1").arg(c);
+                    p.set(QStringLiteral("p0_%1").arg(c), l.valor(i, int(c) + 1));
+                }
+                destino->executar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citado(tabela), lista, ps.join(QStringLiteral(", "))), p);
+            }
+            copiadas += l.quantidade();
+            ultimo = l.valor(l.quantidade() - 1, 0).inteiro();
+        }
+        // autonumbers continue after the copied numbers
+        const Linhas identidades = destino->consultar(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' AND table_name = lower(:T) AND is_identity = 'YES'"),
+            {{QStringLiteral("T"), tabela}});
+        for (int i = 0; i < identidades.quantidade(); ++i) {
+            const QString c = identidades.valor(i, 0).texto();
+            destino->escalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(:T, :C), (SELECT coalesce(max(%1), 0) + 1 FROM %2), false)")
+                                 .arg(citado(c), citado(tabela.toLower())),
+                             {{QStringLiteral("T"), tabela.toLower()}, {QStringLiteral("C"), c}});
+        }
+        tr.confirmar();
+
+        // the proof: counts and money sums on both sides
+        const QString contar = QStringLiteral("SELECT count(*) FROM %1").arg(citado(tabela));
+        const qint64 naOrigem = origem->escalar(contar).inteiro();
+        const qint64 noServidor = destino->escalar(contar).inteiro();
+        bool confere = naOrigem == noServidor && naOrigem == copiadas;
+        QString linha = QStringLiteral("%1: %2 linhas no arquivo, %3 no servidor").arg(tabela).arg(naOrigem).arg(noServidor);
+        for (const auto &c : colunas) {
+            if (!c.dinheiro) continue;
+            const QString somar = QStringLiteral("SELECT coalesce(Sum(%1), 0) FROM %2").arg(citado(c.nome), citado(tabela));
+            const qint64 a = origem->escalar(somar).inteiro();
+            const qint64 b = destino->escalar(somar).inteiro();
+            confere = confere && a == b;
+            linha += QStringLiteral("; soma de %1: %2 e %3").arg(c.nome, Money::fromRaw(a).format(), Money::fromRaw(b).format());
+        }
+        linha += confere ? QStringLiteral(" — confere") : QStringLiteral(" — NÃO CONFERE");
+        resultado.confere = resultado.confere && confere;
+        resultado.linhas << linha;
+        dizer(linha);
+    }
+    return resultado;
+}
+
+} // namespace keva::schema
