@@ -126,7 +126,7 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             {{QStringLiteral("T"), tabela}});
         for (int i = 0; i < identidades.quantidade(); ++i) {
             const QString c = identidades.valor(i, 0).texto();
-            destino->escalar(QStringLiteral("SELECT setval(pg_get_serial_sequence(:T, :C), (SELECT coalesce(max(%1), 0) + 1 FROM %2), false)")
+            destino->escalar(QStringLiteral("SELECT setval(CAST(pg_get_serial_sequence(:T, :C) AS regclass), (SELECT greatest(coalesce(max(%1), 0), 1) FROM %2))")
                                  .arg(citado(c), citado(tabela.toLower())),
                              {{QStringLiteral("T"), tabela.toLower()}, {QStringLiteral("C"), c}});
         }
