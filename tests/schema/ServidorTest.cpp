@@ -39,17 +39,24 @@ std::set<QString> catalogo(BancoDados &bd)
     return r;
 }
 
+// A file installation brought up to date, in dir.
+std::unique_ptr<BancoDados> arquivoAtualizado(const QTemporaryDir &dir)
+{
+    const QString arquivo = dir.filePath("Cheques.her");
+    schema::criarBancoNovo(arquivo, Senha);
+    auto arq = BancoDados::abrir(arquivo, Senha);
+    ArqIni ini(dir.filePath("ArqIni.ini"));
+    EXPECT_FALSE(schema::AtualizarBd(*arq, ini, false).interrompido);
+    return arq;
+}
+
 } // namespace
 
 TEST(Servidor, TheUpgradeStepsGiveTheFilesShapeAndKeepTheVersionInTheDatabase)
 {
     if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("Cheques.her");
-    schema::criarBancoNovo(arquivo, Senha);
-    auto arq = BancoDados::abrir(arquivo, Senha);
-    ArqIni iniArquivo(dir.filePath("ArqIni.ini"));
-    ASSERT_FALSE(schema::AtualizarBd(*arq, iniArquivo, false).interrompido);
+    auto arq = arquivoAtualizado(dir);
 
     teste::BancoServidorTeste servidor;
     schema::criarBancoNovo(dir.filePath("nao-existe.her"), Senha); // on the server: the setting is on
@@ -61,8 +68,18 @@ TEST(Servidor, TheUpgradeStepsGiveTheFilesShapeAndKeepTheVersionInTheDatabase)
     EXPECT_EQ(srv->versaoEsquema(), arq->versaoEsquema());
     EXPECT_GT(srv->versaoEsquema(), 100);
     EXPECT_EQ(catalogo(*srv), catalogo(*arq));
-    // another workstation reads the version from the server, not from its ini
-    EXPECT_EQ(BancoDados::abrir(QString(), Senha)->versaoEsquema(), arq->versaoEsquema());
+    // another workstation reads the version from the server, not from its ini,
+    // and finds nothing to do: the indexes there are read back as they are
+    auto outra = BancoDados::abrir(QString(), Senha);
+    EXPECT_EQ(outra->versaoEsquema(), arq->versaoEsquema());
+    ArqIni iniOutra(dir.filePath("Outra.ini"));
+    std::vector<QString> erros;
+    schema::GanchosAtualizacao g;
+    g.mostrarErro = [&](const QString &m) { erros.push_back(m); };
+    const auto r = schema::AtualizarBd(*outra, iniOutra, false, g);
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_TRUE(r.aplicados.empty());
+    EXPECT_TRUE(erros.empty()) << erros.front().toStdString();
 }
 
 TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
@@ -70,11 +87,8 @@ TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
     if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("Cheques.her");
-    schema::criarBancoNovo(arquivo, Senha);
     {
-        auto arq = BancoDados::abrir(arquivo, Senha);
-        ArqIni ini(dir.filePath("ArqIni.ini"));
-        ASSERT_FALSE(schema::AtualizarBd(*arq, ini, false).interrompido);
+        auto arq = arquivoAtualizado(dir);
         arq->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (7, 'José')");
         for (int i = 0; i < 450; ++i)
             arq->executar("INSERT INTO Cheque (COD_CLI, Banco, Valor, Vencimento) VALUES (7, '001', :V, :D)",

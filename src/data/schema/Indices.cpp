@@ -26,11 +26,13 @@ bool existeIndice(BancoDados &bd, const QString &nome)
 // made again).
 bool mesmasColunas(BancoDados &bd, const Indice &i)
 {
-    // the name comes from the fixed list
+    // the name comes from the fixed list (on the server: each key column as
+    // pg_get_indexdef names it; "k > 0" is its boolean "pretty", the dialect
+    // turns True into 1)
     const Linhas l = bd.noServidor()
-        ? bd.consultar(QStringLiteral("SELECT a.attname AS name FROM pg_index x JOIN pg_class c ON c.oid = x.indexrelid "
-                                      "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey::int2[]) "
-                                      "WHERE c.relname = lower(:Nome) ORDER BY array_position(x.indkey::int2[], a.attnum)"),
+        ? bd.consultar(QStringLiteral("SELECT pg_get_indexdef(c.oid, k, k > 0) AS name FROM pg_class c, "
+                                      "generate_series(1, (SELECT x.indnatts FROM pg_index x WHERE x.indexrelid = c.oid)) AS k "
+                                      "WHERE c.relname = lower(:Nome) AND c.relkind = 'i' ORDER BY k"),
                        {{QStringLiteral("Nome"), QString::fromLatin1(i.nome)}})
         : bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
     if (l.quantidade() != int(i.colunas.size()))
