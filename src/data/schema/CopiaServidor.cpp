@@ -80,7 +80,8 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
         QStringList nomes;
         for (const auto &c : colunas) nomes << citado(c.nome);
         const QString lista = nomes.join(QStringLiteral(", "));
-        constexpr int Lote = 200;
+        // a few rows a statement: Parametros looks names up one by one
+        constexpr int Lote = 25;
         QString insercao;
         {
             QStringList linhas;
