@@ -80,8 +80,9 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
         QStringList nomes;
         for (const auto &c : colunas) nomes << citado(c.nome);
         const QString lista = nomes.join(QStringLiteral(", "));
-        // a few rows a statement: Parametros looks names up one by one
-        constexpr int Lote = 25;
+        // one row a statement: Parametros looks each name up among all the
+        // others, so a statement of many rows costs more than its round trips
+        constexpr int Lote = 1;
         QString insercao;
         {
             QStringList linhas;
