@@ -91,7 +91,8 @@ TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
         auto arq = arquivoAtualizado(dir);
         arq->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (7, 'José')");
         for (int i = 0; i < 450; ++i)
-            arq->executar("INSERT INTO Cheque (COD_CLI, Banco, Valor, Vencimento) VALUES (7, '001', :V, :D)",
+            // cheques that refer to a seeded origin: the seeds give way before them
+            arq->executar("INSERT INTO Cheque (COD_CLI, Banco, Valor, Vencimento, COD_ORI) VALUES (7, '001', :V, :D, 1)",
                           {{"V", Money::fromRaw(12345 + i)}, {"D", QDate(2024, 1, 1 + i % 28)}});
     }
     teste::BancoServidorTeste servidor;

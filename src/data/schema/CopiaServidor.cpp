@@ -65,10 +65,38 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
     dizer(QStringLiteral("Estrutura criada no servidor (versão %1).").arg(destino->versaoEsquema()));
 
     ResultadoCopiaServidor resultado;
-    const Linhas tabelas = origem->consultar(
+    const Linhas doArquivo = origem->consultar(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'keva%' ORDER BY name"));
-    for (int t = 0; t < tabelas.quantidade(); ++t) {
-        const QString tabela = tabelas.valor(t, 0).texto();
+    // Referenced tables first, so every row finds the row it refers to.
+    const Linhas referencias = destino->consultar(QStringLiteral(
+        "SELECT CAST(CAST(conrelid AS regclass) AS text), CAST(CAST(confrelid AS regclass) AS text) FROM pg_constraint WHERE contype = 'f'"));
+    QStringList pendentes, tabelas;
+    for (int t = 0; t < doArquivo.quantidade(); ++t) pendentes << doArquivo.valor(t, 0).texto();
+    while (!pendentes.isEmpty()) {
+        bool andou = false;
+        for (int i = 0; i < pendentes.size(); ++i) {
+            bool pronta = true;
+            for (int r = 0; r < referencias.quantidade(); ++r) {
+                const QString filha = referencias.valor(r, 0).texto(), mae = referencias.valor(r, 1).texto();
+                if (filha.compare(pendentes[i], Qt::CaseInsensitive) != 0 || mae.compare(filha, Qt::CaseInsensitive) == 0) continue;
+                for (const QString &p : std::as_const(pendentes))
+                    if (p.compare(mae, Qt::CaseInsensitive) == 0) pronta = false;
+            }
+            if (!pronta) continue;
+            tabelas << pendentes.takeAt(i--);
+            andou = true;
+        }
+        if (!andou) { tabelas << pendentes; pendentes.clear(); } // a cycle: as they come
+    }
+    // The rows the steps seeded (Config, banks, accounts) give way to the
+    // file's, all at once (they refer to each other).
+    {
+        const Linhas todas = destino->consultar(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"));
+        QStringList nomes;
+        for (int i = 0; i < todas.quantidade(); ++i) nomes << citado(todas.valor(i, 0).texto());
+        if (!nomes.isEmpty()) destino->executar(QStringLiteral("TRUNCATE TABLE ") + nomes.join(QStringLiteral(", ")));
+    }
+    for (const QString &tabela : std::as_const(tabelas)) {
         if (!destino->existeTabela(tabela)) {
             resultado.linhas << QStringLiteral("%1: não existe no servidor (não copiada)").arg(tabela);
             resultado.confere = false;
@@ -94,8 +122,6 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(citado(tabela), lista) + linhas.join(QStringLiteral(", "));
         }
         Transacao tr(*destino);
-        // rows the steps seeded (Config, banks, accounts) give way to the file's
-        destino->executar(QStringLiteral("DELETE FROM %1").arg(citado(tabela)));
         qint64 ultimo = std::numeric_limits<qint64>::min();
         qint64 copiadas = 0;
         for (;;) {
