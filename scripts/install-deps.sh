@@ -9,6 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libgl-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev libsodium-dev
+  libpq-dev postgresql-15  # the server engine (libpq) and the throwaway test cluster (initdb, pg_ctl)
   zlib1g-dev  # xlsxwriter.pc links with -lz; libxlsxwriter-dev does not bring it
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils xdg-utils fonts-dejavu-core

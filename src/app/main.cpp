@@ -1,6 +1,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/ui/Traducoes.h"
 #include "data/ConfigBanco.h"
+#include "data/schema/CopiaServidor.h"
 #include "data/Inspecao.h"
 #include "data/PastaAplicacao.h"
 #include "data/TDM.h"
@@ -241,6 +242,12 @@ void prepararOpcoes(QCommandLineParser &args)
     args.addHelpOption();
     args.addVersionOption();
     args.addOption({QStringLiteral("app-dir"), QStringLiteral("Pasta da aplicação (banco de dados e ArqIni.ini)."), QStringLiteral("pasta")});
+    args.addOption({QStringLiteral("copy-to-server"),
+                    QStringLiteral("Copia todas as tabelas do banco da pasta da aplicação para um banco vazio no servidor PostgreSQL dado e confere linhas e somas."),
+                    QStringLiteral("conexao")});
+    args.addOption({QStringLiteral("server"),
+                    QStringLiteral("Usa o banco de dados no servidor PostgreSQL dado (\"host=... dbname=... user=...\"; a senha vem do arquivo de senhas do libpq ou de PGPASSWORD)."),
+                    QStringLiteral("conexao")});
     args.addOption({QStringLiteral("create-database"), QStringLiteral("Cria o banco de dados de uma nova instalação na pasta da aplicação e termina.")});
     args.addOption({QStringLiteral("update-database"), QStringLiteral("Atualiza a estrutura do banco de dados da pasta da aplicação e termina.")});
     args.addOption({QStringLiteral("sql"),
@@ -263,6 +270,28 @@ void prepararOpcoes(QCommandLineParser &args)
                     QStringLiteral("Verifica a integridade do banco de dados com as regras de texto do sistema, sem alterá-lo, e termina.")});
 }
 
+// Moves the installation's file to an empty server database; exit status 0
+// only when every table was copied and checked equal.
+int copiarParaServidor(const QString &pasta, const QString &conexao)
+{
+    const QString arquivo = QDir(pasta).absoluteFilePath(QStringLiteral("Cheques.her"));
+    try {
+        const auto r = schema::copiarParaServidor(arquivo, senhaBancoDados(), conexao,
+                                                  [](const QString &t) { std::printf("%s\n", qPrintable(t)); std::fflush(stdout); });
+        if (!r.confere) {
+            std::fprintf(stderr, "A cópia para o servidor NÃO confere com o arquivo.\n");
+            return 1;
+        }
+        std::printf("Cópia para o servidor concluída: todas as tabelas conferem (linhas e somas).\n");
+        return 0;
+    } catch (const ErroBanco &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
+
 void identificar()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Controle de Cheques KEVA"));
@@ -281,7 +310,7 @@ int main(int argc, char **argv)
         const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
         const QByteArray nome = a.left(a.indexOf('='));
         static const QByteArrayList semTela{"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore",
-                                             "export", "import"};
+                                             "export", "import", "copy-to-server"};
         if (semTela.contains(a) || semTela.contains(nome)) {
             QCoreApplication app(argc, argv);
             identificar();
@@ -297,6 +326,8 @@ int main(int argc, char **argv)
                 escreverErro(e.mensagem());
                 return 1;
             }
+            if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
+            if (args.isSet(QStringLiteral("copy-to-server"))) return copiarParaServidor(pasta, args.value(QStringLiteral("copy-to-server")));
             if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
             if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
             if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
@@ -319,6 +350,7 @@ int main(int argc, char **argv)
     prepararOpcoes(args);
     args.process(app);
 
+    if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
     carregarTraducoesQt(app);
 
     QString pasta;

@@ -1,8 +1,10 @@
 #define SQLITE_HAS_CODEC 1
 #include "data/BancoDados.h"
 
+#include "data/ConfigBanco.h"
 #include "data/Dialeto.h"
 #include "data/FuncoesSql.h"
+#include "data/MotorPg.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,6 +168,29 @@ void ligar(sqlite3_stmt *st, int i, const Valor &v)
     }
 }
 
+// The value of each placeholder of a translated statement, in order.
+std::vector<Valor> valoresDe(const sql::Traduzido &t, const Parametros &p)
+{
+    std::vector<Valor> r;
+    r.reserve(size_t(t.nomes.size()));
+    QHash<QString, int> contagem;
+    for (int i = 0; i < t.nomes.size(); ++i) {
+        const int ocorrencia = ++contagem[t.nomes[i].toLower()];
+        Valor v;
+        if (!p.valorDe(t.nomes[i], ocorrencia, v))
+            throw ErroBanco(QStringLiteral("Nenhum valor informado para o parâmetro :%1").arg(t.nomes[i]));
+        r.push_back(std::move(v));
+    }
+    return r;
+}
+
+// A name on the server: unquoted names are folded to lower case there.
+QString citarPg(const QString &nome)
+{
+    QString n = nome.toLower();
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString citar(const QString &nome)
 {
     QString n = nome;
@@ -184,6 +209,7 @@ struct EstruturaPendente {
 // connection is reopened or closed.
 struct BancoDados::Preparados {
     static constexpr int Limite = 64;
+    sql::Alvo alvo = sql::Alvo::SQLCipher;
     QHash<QString, sql::Traduzido> traducoes;
     QHash<QString, sqlite3_stmt *> livres;
 
@@ -198,7 +224,7 @@ struct BancoDados::Preparados {
         auto it = traducoes.constFind(texto);
         if (it != traducoes.constEnd()) return *it;
         if (traducoes.size() >= Limite) traducoes.clear();
-        return *traducoes.insert(texto, sql::traduzir(texto));
+        return *traducoes.insert(texto, sql::traduzir(texto, alvo));
     }
     // A prepared statement of this text, taken out of the cache (a nested
     // use of the same text prepares its own).
@@ -219,6 +245,21 @@ struct BancoDados::Preparados {
 BancoDados::BancoDados() : preparados_(std::make_unique<Preparados>()) {}
 
 std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QString &senha, bool criar)
+{
+    if (const QString servidor = conexaoServidor(); !servidor.isEmpty()) return conectar(servidor);
+    return abrirArquivo(arquivo, senha, criar);
+}
+
+std::unique_ptr<BancoDados> BancoDados::conectar(const QString &conexao)
+{
+    std::unique_ptr<BancoDados> bd(new BancoDados);
+    bd->pg_ = MotorPg::conectar(conexao);
+    bd->pg_->prepararEsquema();
+    bd->preparados_->alvo = sql::Alvo::PostgreSQL;
+    return bd;
+}
+
+std::unique_ptr<BancoDados> BancoDados::abrirArquivo(const QString &arquivo, const QString &senha, bool criar)
 {
     if (!criar && !QFileInfo::exists(arquivo))
         throw ErroBanco(QStringLiteral("Arquivo do banco de dados não encontrado: %1").arg(arquivo), SQLITE_CANTOPEN);
@@ -258,6 +299,7 @@ std::unique_ptr<BancoDados> BancoDados::abrir(const QString &arquivo, const QStr
 
 void BancoDados::interromper()
 {
+    if (pg_) pg_->interromper();
     if (db_) sqlite3_interrupt(db_);
 }
 
@@ -268,7 +310,11 @@ BancoDados::~BancoDados()
     senha_.fill(u'\0');
 }
 
-void BancoDados::definirEspera(int ms) { sqlite3_busy_timeout(db_, ms); }
+void BancoDados::definirEspera(int ms)
+{
+    if (pg_) pg_->definirEspera(ms);
+    else sqlite3_busy_timeout(db_, ms);
+}
 
 void BancoDados::falhar(const QString &contexto) const
 {
@@ -287,6 +333,11 @@ void BancoDados::falhar(const QString &contexto) const
 
 void BancoDados::executarDireto(const QString &sqlMotor)
 {
+    if (pg_) {
+        if (sqlMotor == QLatin1String("BEGIN IMMEDIATE")) pg_->comecar();
+        else pg_->executarDireto(sqlMotor);
+        return;
+    }
     const QByteArray b = sqlMotor.toUtf8();
     Comando c;
     if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, nullptr) != SQLITE_OK) falhar();
@@ -306,6 +357,10 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
     }
     // a copy: a nested statement (from an SQL function) may empty the cache
     const sql::Traduzido t = *traduzido;
+    if (pg_) {
+        pg_->emTransacao = profundidade_ > 0;
+        return pg_->executar(t.sql, valoresDe(t, p), saida, t.colunas);
+    }
     // Back to the cache when done, reset, whatever happens.
     struct Emprestado {
         Preparados &cache;
@@ -372,12 +427,13 @@ int BancoDados::executar(const QString &sql, const Parametros &p)
     if (comecaComEstrutura(sql)) {
         sql::ComandoEstrutura cmd;
         try {
-            cmd = sql::analisarEstrutura(sql);
+            cmd = sql::analisarEstrutura(sql, pg_ ? sql::Alvo::PostgreSQL : sql::Alvo::SQLCipher);
         } catch (const std::exception &e) {
             throw ErroBanco(QString::fromUtf8(e.what()));
         }
         if (cmd.tipo != sql::ComandoEstrutura::Tipo::Nenhum) {
-            executarEstrutura(EstruturaPendente{cmd});
+            if (pg_) executarEstruturaPg(EstruturaPendente{cmd});
+            else executarEstrutura(EstruturaPendente{cmd});
             return 0;
         }
     }
@@ -398,14 +454,32 @@ Valor BancoDados::escalar(const QString &sql, const Parametros &p)
     return l.valor(0, 0);
 }
 
-qint64 BancoDados::ultimoIdInserido() const { return sqlite3_last_insert_rowid(db_); }
+qint64 BancoDados::ultimoIdInserido() const
+{
+    if (pg_) {
+        pg_->emTransacao = profundidade_ > 0;
+        return pg_->ultimoId();
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int BancoDados::versaoEsquema() { return int(escalar(QStringLiteral("PRAGMA user_version")).inteiro()); }
+int BancoDados::versaoEsquema()
+{
+    // the server keeps it in its schema keva, beside the tables
+    if (pg_) return int(escalar(QStringLiteral("SELECT versao FROM keva.versao")).inteiro());
+    return int(escalar(QStringLiteral("PRAGMA user_version")).inteiro());
+}
 
-void BancoDados::gravarVersaoEsquema(int versao) { executarDireto(QStringLiteral("PRAGMA user_version = %1").arg(versao)); }
+void BancoDados::gravarVersaoEsquema(int versao)
+{
+    if (pg_) executar(QStringLiteral("UPDATE keva.versao SET versao = :V"), {{QStringLiteral("V"), versao}});
+    else executarDireto(QStringLiteral("PRAGMA user_version = %1").arg(versao));
+}
 
 void BancoDados::copiarPara(const QString &destino, const QString &senha)
 {
+    if (pg_)
+        throw ErroBanco(QStringLiteral("A cópia de segurança de um banco de dados no servidor é feita no próprio servidor (pg_dump)."));
     if (precisaReabrir_ && profundidade_ == 0) reabrir();
     sqlite3 *dst = nullptr;
     const QByteArray caminho = destino.toUtf8();
@@ -445,7 +519,7 @@ void BancoDados::copiarPara(const QString &destino, const QString &senha)
     sqlite3_close_v2(dst);
     dst = nullptr;
     try {
-        auto prova = abrir(destino, senha);
+        auto prova = abrirArquivo(destino, senha);
         if (prova->verificar() != QStringList{QStringLiteral("ok")})
             throw ErroBanco(QStringLiteral("A cópia do banco de dados não confere com o original."), SQLITE_CORRUPT);
     } catch (const ErroBanco &e) {
@@ -457,12 +531,21 @@ void BancoDados::copiarPara(const QString &destino, const QString &senha)
 void BancoDados::compactar()
 {
     if (profundidade_ > 0) throw ErroBanco(QStringLiteral("Compactação do banco de dados dentro de uma transação"));
+    if (pg_) {
+        pg_->executarDireto(QStringLiteral("VACUUM"));
+        return;
+    }
     if (precisaReabrir_) reabrir();
     executarDireto(QStringLiteral("VACUUM"));
 }
 
 QStringList BancoDados::verificar()
 {
+    if (pg_) {
+        // the server checks its own pages; a query proves the connection
+        escalar(QStringLiteral("SELECT 1"));
+        return {QStringLiteral("ok")};
+    }
     const Linhas l = consultar(QStringLiteral("PRAGMA quick_check"));
     QStringList r;
     for (int i = 0; i < l.quantidade(); ++i) r << l.valor(i, 0).texto();
@@ -471,12 +554,19 @@ QStringList BancoDados::verificar()
 
 bool BancoDados::existeTabela(const QString &tabela)
 {
+    if (pg_)
+        return !consultar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' AND table_name = lower(:T)"),
+                          {{QStringLiteral("T"), tabela}}).vazia();
     return !consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:T)"),
                       {{QStringLiteral("T"), tabela}}).vazia();
 }
 
 bool BancoDados::existeColuna(const QString &tabela, const QString &coluna)
 {
+    if (pg_)
+        return !consultar(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = 'public' AND table_name = lower(:T) "
+                                         "AND column_name = lower(:C)"),
+                          {{QStringLiteral("T"), tabela}, {QStringLiteral("C"), coluna}}).vazia();
     if (!existeTabela(tabela)) return false;
     const Linhas l = consultar(QStringLiteral("PRAGMA table_info(") + citar(tabela) + u')');
     const int c = l.indice(QStringLiteral("name"));
@@ -626,11 +716,63 @@ void BancoDados::executarEstrutura(const EstruturaPendente &e)
     if (precisaReabrir_ && profundidade_ == 0) reabrir();
 }
 
+// The server's structure statements are transactional: all or nothing as
+// they are. Autonumbers are identity columns (numbers never given twice).
+void BancoDados::executarEstruturaPg(const EstruturaPendente &e)
+{
+    using T = sql::ComandoEstrutura::Tipo;
+    const auto &cmd = e.cmd;
+    const QString tabela = citarPg(cmd.tabela);
+    {
+        Transacao tr(*this);
+        switch (cmd.tipo) {
+        case T::CriarTabela:
+            pg_->executarDireto(cmd.criar);
+            break;
+        case T::AdicionarColunas:
+            if (!existeTabela(cmd.tabela))
+                throw ErroBanco(QStringLiteral("A tabela %1 não existe").arg(cmd.tabela), SQLITE_ERROR);
+            for (const auto &c : cmd.colunas) {
+                if (c.soRestricao) {
+                    // "CONSTRAINT n REFERENCES t (k)" on a column that exists
+                    static const QRegularExpression forma(QStringLiteral("^(CONSTRAINT\\s+\\S+\\s+)?(REFERENCES\\b.*)$"),
+                                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                    const auto m = forma.match(c.definicao.trimmed());
+                    if (!m.hasMatch()) throw ErroBanco(QStringLiteral("Restrição não suportada: %1").arg(c.definicao));
+                    pg_->executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD ") + m.captured(1) + QStringLiteral("FOREIGN KEY (") +
+                                        citarPg(c.nome) + QStringLiteral(") ") + m.captured(2));
+                    continue;
+                }
+                pg_->executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ADD COLUMN ") + c.definicao);
+                // as on the file: rows that exist keep null, new rows get the default
+                if (!c.padrao.isEmpty())
+                    pg_->executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ALTER COLUMN ") + citarPg(c.nome) +
+                                        QStringLiteral(" SET DEFAULT ") + c.padrao);
+            }
+            break;
+        case T::AlterarColuna: {
+            const auto &c = cmd.colunas.front();
+            if (!existeColuna(cmd.tabela, c.nome))
+                throw ErroBanco(QStringLiteral("O campo %1 não existe").arg(c.nome), SQLITE_ERROR);
+            QString base = c.tipo;
+            base.remove(QRegularExpression(QStringLiteral("\\s+COLLATE\\s+\\S+$"), QRegularExpression::CaseInsensitiveOption));
+            pg_->executarDireto(QStringLiteral("ALTER TABLE ") + tabela + QStringLiteral(" ALTER COLUMN ") + citarPg(c.nome) + QStringLiteral(" TYPE ") +
+                                c.tipo + QStringLiteral(" USING ") + citarPg(c.nome) + QStringLiteral("::") + base);
+            break;
+        }
+        case T::Nenhum:
+            break;
+        }
+        pg_->esquecerTipos();
+        tr.confirmar();
+    }
+}
+
 void BancoDados::reabrir()
 {
     // This connection keeps its parsed schema after a catalogue edit; a new
     // connection reads the new one. The old handle closes with `novo`.
-    auto novo = abrir(arquivo_, senha_);
+    auto novo = abrirArquivo(arquivo_, senha_);
     preparados_->descartar();
     std::swap(db_, novo->db_);
     precisaReabrir_ = false;
@@ -638,6 +780,7 @@ void BancoDados::reabrir()
 
 bool BancoDados::executarDiretoSilencioso(const QString &sqlMotor)
 {
+    if (pg_) return pg_->executarSilencioso(sqlMotor);
     const QByteArray b = sqlMotor.toUtf8();
     Comando c;
     if (sqlite3_prepare_v2(db_, b.constData(), b.size(), &c.st, nullptr) != SQLITE_OK) return false;

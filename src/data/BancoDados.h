@@ -12,6 +12,8 @@ struct sqlite3;
 
 namespace keva {
 
+class MotorPg;
+
 // An error raised by the database. mensagem() is what a user reads: a
 // Portuguese sentence, with the engine's own text (detalhe()) after it.
 class ErroBanco : public std::runtime_error {
@@ -76,6 +78,7 @@ public:
 
 private:
     friend class BancoDados;
+    friend class MotorPg;
     QStringList nomes_;
     std::vector<QString> tipos_;
     std::vector<std::vector<Valor>> linhas_;
@@ -87,7 +90,16 @@ public:
     // Opens (or, with criar, creates) the file with its password. Throws
     // ErroBanco with a clear text when the file is missing, is not a
     // database or the password is wrong.
+    // With a server set (conexaoServidor(), ConfigBanco.h) it connects to
+    // the server instead: the installation's database is there.
     static std::unique_ptr<BancoDados> abrir(const QString &arquivo, const QString &senha, bool criar = false);
+    // The file itself, whatever the setting (copying a file to a server).
+    static std::unique_ptr<BancoDados> abrirArquivo(const QString &arquivo, const QString &senha, bool criar = false);
+    // A PostgreSQL server through libpq ("host=... dbname=... user=..."; the
+    // password from libpq's password file or PGPASSWORD). The server's schema
+    // keva (collation, types, functions, version) is created when missing.
+    static std::unique_ptr<BancoDados> conectar(const QString &conexao);
+    bool noServidor() const { return bool(pg_); }
     ~BancoDados();
     BancoDados(const BancoDados &) = delete;
     BancoDados &operator=(const BancoDados &) = delete;
@@ -152,6 +164,9 @@ private:
     int seqSavepoint_ = 0;
     bool precisaReabrir_ = false;
     QString senha_; // kept only to reopen the file after a catalogue edit
+    // The server engine; null on the file, whose path stays as it was.
+    std::unique_ptr<MotorPg> pg_;
+    void executarEstruturaPg(const struct EstruturaPendente &e);
 };
 
 // All-or-nothing writes. The outermost transaction takes the write lock at

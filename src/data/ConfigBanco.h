@@ -9,4 +9,12 @@ namespace keva {
 // build time. Never logged or shown.
 QString senhaBancoDados();
 
+// The PostgreSQL server of the installation, as a libpq connection text
+// ("host=... dbname=... user=..."); empty: the encrypted file. Set by the
+// program from --server or the ini file; the CHEQUESKEVA_SERVIDOR
+// environment variable otherwise. Never holds the password (libpq's
+// password file or PGPASSWORD gives it).
+QString conexaoServidor();
+void definirConexaoServidor(const QString &conexao);
+
 } // namespace keva

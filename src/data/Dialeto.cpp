@@ -153,8 +153,25 @@ QString nomeDe(const Token &t)
     return t.texto;
 }
 
-QString expressaoAgora() { return QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))"); }
-QString expressaoHoje() { return QStringLiteral("(strftime('%Y-%m-%d 00:00:00','now','localtime'))"); }
+QString expressaoAgora(Alvo alvo)
+{
+    if (alvo == Alvo::PostgreSQL) return QStringLiteral("(to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS'))");
+    return QStringLiteral("(strftime('%Y-%m-%d %H:%M:%S','now','localtime'))");
+}
+QString expressaoHoje(Alvo alvo)
+{
+    if (alvo == Alvo::PostgreSQL) return QStringLiteral("(to_char(current_date, 'YYYY-MM-DD') || ' 00:00:00')");
+    return QStringLiteral("(strftime('%Y-%m-%d 00:00:00','now','localtime'))");
+}
+
+// A name as PostgreSQL reads it unquoted: the system's names ignore case, and
+// the server folds unquoted names to lower case.
+QString nomePg(const Token &t)
+{
+    if (t.tipo != Token::Tipo::NomeCitado) return t.texto;
+    QString n = nomeDe(t).toLower();
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 namespace {
 
@@ -237,8 +254,9 @@ void recusarParametrosEstranhos(const std::vector<Token> &t)
 // becomes SELECT * FROM (member LIMIT n), since the engine puts a LIMIT
 // written there on the whole union. The rewrite is left in `antes`: text to
 // put before token i (antes[t.size()]: at the end).
-void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes)
+void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes, Alvo alvo)
 {
+    int membros = 0;
     const auto sig = significativos(t);
     std::vector<int> nivel(sig.size()); // a parenthesis counts at the outer level
     int n = 0;
@@ -275,6 +293,8 @@ void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes)
         if (composto) {
             antes[sig[k]] += QStringLiteral("SELECT * FROM (");
             antes[depoisDoUltimo] += limite + u')';
+            // PostgreSQL 15 wants a name for a subquery in FROM
+            if (alvo == Alvo::PostgreSQL) antes[depoisDoUltimo] += QStringLiteral(" AS keva_top%1").arg(++membros);
         } else {
             antes[depoisDoUltimo] += limite;
         }
@@ -287,7 +307,126 @@ void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes)
 
 } // namespace
 
-Traduzido traduzir(const QString &sql)
+namespace {
+
+// The system's functions live in the server's schema keva (some of their
+// names are PostgreSQL keywords, which a qualified name may use); Like
+// becomes ILIKE under a deterministic ICU collation, since PostgreSQL
+// refuses LIKE under the case-insensitive one, with no escape unless one is
+// written (PostgreSQL's default escape is the backslash, the system has none).
+void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
+{
+    static const char *funcoes[] = {"int", "datevalue", "date", "now", "year", "month", "day", "str", "val", "iif"};
+    const auto sig = significativos(t);
+    for (size_t k = 0; k < sig.size(); ++k) {
+        Token &tok = t[sig[k]];
+        if (tok.tipo == Token::Tipo::NomeCitado) { tok.texto = nomePg(tok); continue; }
+        if (tok.tipo == Token::Tipo::Binario) {
+            tok.texto = QStringLiteral("'\\x") + tok.texto.mid(2, tok.texto.size() - 3) + QStringLiteral("'::bytea");
+            continue;
+        }
+        if (tok.tipo == Token::Tipo::Simbolo && tok.texto == QLatin1String("==")) { tok.texto = QStringLiteral("="); continue; }
+        if (tok.tipo != Token::Tipo::Nome) continue;
+        if (tok.texto.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) { tok.texto = QStringLiteral("keva.now()"); continue; }
+        if (tok.eh("right") && k + 1 < sig.size() && (t[sig[k + 1]].eh("join") || t[sig[k + 1]].eh("outer")))
+            throw erro(QStringLiteral("RIGHT JOIN não é aceito: escreva o LEFT JOIN equivalente"));
+        if ((tok.eh("from") || tok.eh("join")) && k + 2 < sig.size() && t[sig[k + 1]].texto == u'(' && t[sig[k + 2]].eh("select")) {
+            // PostgreSQL 15 wants a name for a subquery in FROM
+            static const char *seguintes[] = {"where", "order", "group", "having", "union", "except", "intersect", "limit", "offset", "on",
+                                              "join", "left", "right", "inner", "cross", "full", "natural", "using", "window"};
+            int nivel = 0;
+            size_t m = k + 1;
+            for (; m < sig.size(); ++m) {
+                if (t[sig[m]].texto == u'(') ++nivel;
+                else if (t[sig[m]].texto == u')' && --nivel == 0) break;
+            }
+            if (m >= sig.size()) continue;
+            bool temNome = false;
+            if (m + 1 < sig.size()) {
+                const Token &x = t[sig[m + 1]];
+                temNome = x.eh("as") || x.tipo == Token::Tipo::NomeCitado;
+                if (x.tipo == Token::Tipo::Nome && !temNome) {
+                    temNome = true;
+                    for (const char *f : seguintes) if (x.eh(f)) temNome = false;
+                }
+            }
+            if (!temNome) antes[sig[m] + 1] += QStringLiteral(" AS keva_sub%1").arg(k);
+            continue;
+        }
+        const bool chamada = k + 1 < sig.size() && t[sig[k + 1]].texto == u'(' && !(k > 0 && t[sig[k - 1]].texto == u'.');
+        if (chamada) {
+            if (tok.eh("ifnull")) { tok.texto = QStringLiteral("coalesce"); continue; }
+            for (const char *f : funcoes)
+                if (tok.eh(f)) { tok.texto = QStringLiteral("keva.") + tok.texto.toLower(); break; }
+            continue;
+        }
+        if (!tok.eh("like")) continue;
+        tok.texto = QStringLiteral("ILIKE");
+        // the pattern runs to the next word that ends an operand
+        static const char *fim[] = {"and", "or", "escape", "then", "else", "end", "when", "order", "group", "having", "union",
+                                    "except", "intersect", "limit", "offset", "from", "where", "as", "collate", "not", "is"};
+        int nivel = 0;
+        size_t m = k + 1;
+        for (; m < sig.size(); ++m) {
+            const Token &x = t[sig[m]];
+            if (x.tipo == Token::Tipo::Simbolo) {
+                if (x.texto == u'(') { ++nivel; continue; }
+                if (x.texto == u')') { if (nivel == 0) break; --nivel; continue; }
+                if (nivel == 0 && (x.texto == u',' || x.texto == u';')) break;
+                continue;
+            }
+            if (nivel > 0 || x.tipo != Token::Tipo::Nome) continue;
+            bool para = false;
+            for (const char *f : fim) if (x.eh(f)) { para = true; break; }
+            if (para) break;
+        }
+        if (m == k + 1) continue;
+        antes[sig[k + 1]] += u'(';
+        QString depois = QStringLiteral(") COLLATE \"und-x-icu\"");
+        if (!(m < sig.size() && t[sig[m]].eh("escape"))) depois += QStringLiteral(" ESCAPE ''");
+        antes[sig[m - 1] + 1] += depois;
+    }
+}
+
+// The names of the outermost select's columns as the file engine gives
+// them: the alias, a column's own name, else the expression as written.
+QStringList nomesEscritos(const QString &sql)
+{
+    auto t = tokenizar(sql);
+    tirarPontoEVirgulaFinal(t);
+    const auto sig = significativos(t);
+    if (sig.empty() || !t[sig[0]].eh("select")) return {};
+    size_t k = 1;
+    if (k < sig.size() && (t[sig[k]].eh("distinct") || t[sig[k]].eh("all"))) ++k;
+    if (k + 1 < sig.size() && t[sig[k]].eh("top") && t[sig[k + 1]].tipo == Token::Tipo::Numero) k += 2;
+    if (k >= sig.size()) return {};
+    size_t fim = k;
+    int nivel = 0;
+    for (; fim < sig.size(); ++fim) {
+        const Token &x = t[sig[fim]];
+        if (x.texto == u'(') ++nivel;
+        else if (x.texto == u')') --nivel;
+        else if (nivel == 0 && (x.eh("from") || x.eh("union") || x.eh("where") || x.eh("order") || x.eh("group"))) break;
+    }
+    std::vector<Token> lista(t.begin() + std::ptrdiff_t(sig[k]), t.begin() + std::ptrdiff_t(fim < sig.size() ? sig[fim] : t.size()));
+    QStringList r;
+    for (const auto &item : separarPorVirgula(lista)) {
+        const auto s = significativos(item);
+        if (s.empty()) return {};
+        const Token &ultimo = item[s.back()];
+        if (ultimo.texto == u'*') return {};
+        if (s.size() >= 2 && item[s[s.size() - 2]].eh("as")) r << nomeDe(ultimo);
+        else if ((s.size() == 1 || (s.size() == 3 && item[s[1]].texto == u'.')) &&
+                 (ultimo.tipo == Token::Tipo::Nome || ultimo.tipo == Token::Tipo::NomeCitado))
+            r << nomeDe(ultimo);
+        else r << juntar(item, s.front(), s.back() + 1);
+    }
+    return r;
+}
+
+} // namespace
+
+Traduzido traduzir(const QString &sql, Alvo alvo)
 {
     auto t = tokenizar(sql);
     tirarPontoEVirgulaFinal(t);
@@ -295,12 +434,14 @@ Traduzido traduzir(const QString &sql)
     recusarParametrosEstranhos(t);
 
     std::vector<QString> antes(t.size() + 1);
-    traduzirTop(t, antes);
+    traduzirTop(t, antes, alvo);
+    if (alvo == Alvo::PostgreSQL) traduzirParaPg(t, antes);
     const auto sig = significativos(t);
 
     // Texts compare without regard to case also where no column gives the
     // rule: text literals and the results of text functions carry NOCASE.
-    const bool manipulaDados = !sig.empty() && !t[sig[0]].eh("pragma") && !t[sig[0]].eh("create") &&
+    // (PostgreSQL: a function's result takes its argument's collation.)
+    const bool manipulaDados = alvo == Alvo::SQLCipher && !sig.empty() && !t[sig[0]].eh("pragma") && !t[sig[0]].eh("create") &&
                                !t[sig[0]].eh("alter") && !t[sig[0]].eh("drop");
     if (manipulaDados) {
         static const char *funcoesTexto[] = {"trim", "rtrim", "ltrim", "upper", "lower", "ucase", "lcase", "substr", "replace",
@@ -330,16 +471,34 @@ Traduzido traduzir(const QString &sql)
         }
     }
 
+    // PostgreSQL: a function's result takes its argument's collation, and a
+    // column's wins over a literal's; a text literal of letters compares
+    // without case even with no column (Trim(' José ') = 'JOSÉ'). Literals
+    // without letters stay plain, since they may meet numbers and dates.
+    if (alvo == Alvo::PostgreSQL && !sig.empty() && !t[sig[0]].eh("create") && !t[sig[0]].eh("alter") && !t[sig[0]].eh("drop")) {
+        for (size_t k = 0; k < sig.size(); ++k) {
+            Token &tok = t[sig[k]];
+            if (tok.tipo != Token::Tipo::Texto) continue;
+            if (k > 0 && (t[sig[k - 1]].eh("as") || t[sig[k - 1]].eh("escape"))) continue;
+            // an operand of Like keeps the match's own collation
+            if ((k > 0 && t[sig[k - 1]].eh("ilike")) || (k + 1 < sig.size() && t[sig[k + 1]].eh("ilike"))) continue;
+            bool letras = false;
+            for (QChar c : tok.texto) if (c.isLetter()) { letras = true; break; }
+            if (letras) tok.texto = u'(' + tok.texto + QStringLiteral(" COLLATE keva.nocase)");
+        }
+    }
+
     Traduzido r;
     for (size_t i = 0; i < t.size(); ++i) {
         Token &tok = t[i];
         if (tok.tipo == Token::Tipo::Parametro) {
             r.nomes << tok.texto.mid(1);
-            tok.texto = u'?' + QString::number(r.nomes.size());
+            tok.texto = (alvo == Alvo::PostgreSQL ? u'$' : u'?') + QString::number(r.nomes.size());
         }
         r.sql += antes[i] + tok.texto;
     }
     r.sql += antes[t.size()];
+    if (alvo == Alvo::PostgreSQL) r.colunas = nomesEscritos(sql);
     return r;
 }
 
@@ -378,18 +537,20 @@ struct ColunaAnalisada {
     bool autoNumero = false;
     bool chavePrimariaInline = false;
     bool temReferencia = false;
+    QString tipo;          // the engine's type alone
 };
 
 // Translates one column definition. Keeps names and constraints, maps the
 // type, makes text compare without regard to case and DEFAULT NOW a real
 // expression.
-ColunaAnalisada analisarColuna(const std::vector<Token> &item)
+ColunaAnalisada analisarColuna(const std::vector<Token> &item, Alvo alvo)
 {
     ColunaAnalisada c;
+    const bool pg = alvo == Alvo::PostgreSQL;
     const auto sig = significativos(item);
     if (sig.empty()) throw erro(QStringLiteral("Definição de coluna vazia"));
     c.nome = nomeDe(item[sig[0]]);
-    QString saida = item[sig[0]].texto;
+    QString saida = pg ? nomePg(item[sig[0]]) : item[sig[0]].texto;
     size_t k = 1;
     Familia fam = Familia::Outro;
     if (k < sig.size() && item[sig[k]].tipo == Token::Tipo::Nome && !item[sig[k]].eh("constraint")
@@ -407,7 +568,23 @@ ColunaAnalisada analisarColuna(const std::vector<Token> &item)
                 k = j + 1;
             }
         }
-        switch (fam) {
+        // PostgreSQL: the system's types are domains of the schema keva (a
+        // column's declared kind is read back from them); text has no
+        // length limit, as in the file.
+        if (pg) {
+            switch (fam) {
+            case Familia::Texto: c.tipo = QStringLiteral("text"); break;
+            case Familia::Dinheiro: c.tipo = QStringLiteral("keva_dinheiro"); break;
+            case Familia::Data: c.tipo = QStringLiteral("keva_datahora"); break;
+            case Familia::Logico: c.tipo = QStringLiteral("keva_logico"); break;
+            case Familia::Binario: c.tipo = QStringLiteral("bytea"); break;
+            case Familia::Inteiro: c.tipo = QStringLiteral("bigint"); break;
+            case Familia::Real: c.tipo = QStringLiteral("double precision"); break;
+            case Familia::AutoNumero: c.tipo = QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY"); break;
+            case Familia::Outro: c.tipo = tipo + tamanho; break;
+            }
+            saida += u' ' + c.tipo;
+        } else switch (fam) {
         case Familia::Texto: saida += u' ' + tipo + tamanho; break;
         case Familia::Dinheiro: saida += QStringLiteral(" MONEY"); break;
         case Familia::Data: saida += QStringLiteral(" DATETIME"); break;
@@ -433,8 +610,8 @@ ColunaAnalisada analisarColuna(const std::vector<Token> &item)
             };
             QString expr;
             size_t ultimo = m;
-            if (v.eh("now")) { expr = expressaoAgora(); if (parVazio(m)) ultimo = m + 2; }
-            else if (v.eh("date") && parVazio(m)) { expr = expressaoHoje(); ultimo = m + 2; }
+            if (v.eh("now")) { expr = expressaoAgora(alvo); if (parVazio(m)) ultimo = m + 2; }
+            else if (v.eh("date") && parVazio(m)) { expr = expressaoHoje(alvo); ultimo = m + 2; }
             else if (v.eh("true")) expr = QStringLiteral("1");
             else if (v.eh("false")) expr = QStringLiteral("0");
             else if (v.texto == u'(') {
@@ -455,14 +632,23 @@ ColunaAnalisada analisarColuna(const std::vector<Token> &item)
             j = ultimo;
             continue;
         }
-        saida += u' ' + t.texto;
+        if (pg && t.eh("collate") && j + 1 < sig.size() && item[sig[j + 1]].eh("nocase")) {
+            saida += QStringLiteral(" COLLATE keva.nocase");
+            ++j;
+            continue;
+        }
+        saida += u' ' + (pg ? nomePg(t) : t.texto);
     }
-    if (c.autoNumero && c.chavePrimariaInline) {
+    if (pg && c.autoNumero) {
+        // an identity column: numbers never given twice, key or not
+        c.autoNumero = false;
+    } else if (c.autoNumero && c.chavePrimariaInline) {
         saida.replace(QRegularExpression(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("PRIMARY KEY AUTOINCREMENT"));
         c.autoNumero = false;
     }
     if (fam == Familia::Texto && !temCollate)
-        saida += QStringLiteral(" COLLATE NOCASE");
+        saida += pg ? QStringLiteral(" COLLATE keva.nocase") : QStringLiteral(" COLLATE NOCASE");
+    if (pg && fam == Familia::Texto) c.tipo += QStringLiteral(" COLLATE keva.nocase");
     if (!c.padraoInline.isEmpty())
         saida += QStringLiteral(" DEFAULT ") + c.padraoInline;
     c.definicao = saida;
@@ -479,8 +665,9 @@ QString semPadrao(const ColunaAnalisada &c)
 
 } // namespace
 
-ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
+ComandoEstrutura analisarEstrutura(const QString &sqlOriginal, Alvo alvo)
 {
+    const bool pg = alvo == Alvo::PostgreSQL;
     auto t = tokenizar(sqlOriginal);
     tirarPontoEVirgulaFinal(t);
     const auto sig = significativos(t);
@@ -503,8 +690,10 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
             if (ehRestricaoDeTabela(item)) {
                 auto ts = item;
                 trocarPalavras(ts);
+                if (pg)
+                    for (auto &x : ts) x.texto = nomePg(x);
                 restricoes.push_back(juntar(ts).trimmed());
-            } else cols.push_back(analisarColuna(item));
+            } else cols.push_back(analisarColuna(item, alvo));
         }
         // A key never holds an empty part: every key column is NOT NULL
         // (the engine would take nulls in a key of several columns, or of
@@ -548,7 +737,7 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
         }
         for (const auto &res : restricoes) if (!res.isEmpty()) partes << res;
         r.tipo = ComandoEstrutura::Tipo::CriarTabela;
-        r.criar = QStringLiteral("CREATE TABLE ") + t[sig[2]].texto + QStringLiteral(" (") + partes.join(QStringLiteral(", ")) + u')';
+        r.criar = QStringLiteral("CREATE TABLE ") + (pg ? nomePg(t[sig[2]]) : t[sig[2]].texto) + QStringLiteral(" (") + partes.join(QStringLiteral(", ")) + u')';
         return r;
     }
 
@@ -568,7 +757,7 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
                 if (s.empty()) continue;
                 if (item[s[0]].eh("column")) item.erase(item.begin(), item.begin() + s[0] + 1);
                 if (ehRestricaoDeTabela(item)) restricoes.push_back(item);
-                else cols.push_back(analisarColuna(item));
+                else cols.push_back(analisarColuna(item, alvo));
             }
             // CONSTRAINT name FOREIGN KEY (col) REFERENCES ... joins the new
             // column it names.
@@ -607,6 +796,7 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
             }
             for (auto &c : cols) {
                 ComandoEstrutura::Coluna col{c.nome, c.definicao, QString(), c.autoNumero};
+                col.tipo = c.tipo;
                 if (c.chavePrimariaInline)
                     throw erro(QStringLiteral("Não é possível acrescentar uma coluna de chave primária: %1").arg(c.nome));
                 const bool padraoNulo = c.padraoInline.isEmpty() || c.padraoInline.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
@@ -624,9 +814,10 @@ ComandoEstrutura analisarEstrutura(const QString &sqlOriginal)
             if (k < sig.size() && t[sig[k]].eh("column")) ++k;
             if (k + 1 >= sig.size()) throw erro(QStringLiteral("ALTER TABLE ALTER sem tipo"));
             std::vector<Token> resto(t.begin() + sig[k], t.end());
-            const auto c = analisarColuna(resto);
+            const auto c = analisarColuna(resto, alvo);
             if (c.autoNumero) throw erro(QStringLiteral("Não é possível transformar uma coluna em autonumeração"));
             r.colunas.push_back({c.nome, c.definicao, QString(), false});
+            r.colunas.back().tipo = c.tipo;
             r.tipo = ComandoEstrutura::Tipo::AlterarColuna;
             return r;
         }

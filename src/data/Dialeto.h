@@ -6,6 +6,10 @@
 
 namespace keva::sql {
 
+// The engine a statement is written for: the encrypted file (the default)
+// or a PostgreSQL server.
+enum class Alvo { SQLCipher, PostgreSQL };
+
 // A piece of statement text, as the tokenizer cuts it.
 struct Token {
     enum class Tipo { Espaco, Nome, NomeCitado, Texto, Numero, Parametro, Simbolo, Binario };
@@ -28,6 +32,9 @@ QString nomeDe(const Token &t);
 struct Traduzido {
     QString sql;
     QStringList nomes;
+    // PostgreSQL: the result columns' names as written (the server names an
+    // expression by its function); empty when the list has a *.
+    QStringList colunas;
 };
 
 // The statement forms that the engine lacks and the connection carries out
@@ -47,6 +54,7 @@ struct ComandoEstrutura {
         // text appended to the column; the rows must already satisfy it.
         bool soRestricao = false;
         QString tabelaReferida = {}, colunaReferida = {};
+        QString tipo = {};          // the engine's type alone (PostgreSQL: ALTER ... TYPE)
     };
     std::vector<Coluna> colunas;    // AdicionarColunas, AlterarColuna (one), CriarTabela (autonumbers only)
 };
@@ -55,17 +63,20 @@ struct ComandoEstrutura {
 // True/False, SELECT TOP n (of each select, also in subqueries and in the
 // members of a UNION). Throws std::runtime_error on a parameter written in
 // another form (?, @Name, $Name), which nothing would give a value.
-Traduzido traduzir(const QString &sql);
+// For PostgreSQL also: $n placeholders, the system's functions from the
+// server's schema keva, Like as a case-insensitive match under an ICU
+// collation with no default escape, quoted names folded as unquoted ones.
+Traduzido traduzir(const QString &sql, Alvo alvo = Alvo::SQLCipher);
 
 // Recognises CREATE TABLE / ALTER TABLE ... ADD / ALTER TABLE ... ALTER and
 // maps their types (text columns compare without regard to case, money,
 // dates, autonumbers, DEFAULT NOW). Throws std::runtime_error on a form it
 // cannot carry out.
-ComandoEstrutura analisarEstrutura(const QString &sql);
+ComandoEstrutura analisarEstrutura(const QString &sql, Alvo alvo = Alvo::SQLCipher);
 
 // Engine expression for the current moment and for today, in the stored form.
-QString expressaoAgora();
-QString expressaoHoje();
+QString expressaoAgora(Alvo alvo = Alvo::SQLCipher);
+QString expressaoHoje(Alvo alvo = Alvo::SQLCipher);
 
 // Replaces the definition of one column inside a CREATE TABLE text; empty
 // when the column is not there.

@@ -83,10 +83,17 @@ bool TDM::DataModuleCreate()
     CHEI_USU = CHEA_USU = CHED_USU = true;
     ini_ = std::make_unique<ArqIni>(pasta_ + QStringLiteral("ArqIni.ini"));
     NomeArquivoBd = pasta_ + QStringLiteral("Cheques.her");
+    // A server named in the ini file ([Servidor] Conexao, never a password)
+    // when neither --server nor the environment gave one.
+    if (conexaoServidor().isEmpty()) {
+        const QString doIni = ini_->lerTexto(QStringLiteral("Servidor"), QStringLiteral("Conexao"));
+        if (!doIni.trimmed().isEmpty()) definirConexaoServidor(doIni);
+    }
+    const bool servidor = !conexaoServidor().isEmpty();
     VerificarSomenteLeitura(pasta_);
     VerificarSomenteLeitura(ini_->caminho());
-    VerificarSomenteLeitura(NomeArquivoBd);
-    if (!QFileInfo::exists(NomeArquivoBd)) {
+    if (!servidor) VerificarSomenteLeitura(NomeArquivoBd);
+    if (!servidor && !QFileInfo::exists(NomeArquivoBd)) {
         if (interface_.aviso) interface_.aviso(textoBancoAusente(), QStringLiteral("ChequeKEVA"));
         if (interface_.abrirUrl) {
             QUrl mail(QStringLiteral("mailto:") + QLatin1String(fabricante::EmailSuporte));

@@ -10,6 +10,7 @@ using namespace keva;
 
 TEST_F(BancoTeste, FileIsEncryptedAndNeedsItsPassword)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, nome TEXT(100))");
     bd->executar("INSERT INTO Cliente VALUES (1, 'JOSÉ DA SILVA')");
     bd.reset();
@@ -35,6 +36,7 @@ TEST_F(BancoTeste, FileIsEncryptedAndNeedsItsPassword)
 
 TEST_F(BancoTeste, CommandLineToolOpensTheFileGivenThePassword)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE Config (nome TEXT(50))");
     bd->executar("INSERT INTO Config VALUES ('Loja Teste')");
     bd.reset();
@@ -101,6 +103,7 @@ TEST_F(BancoTeste, NamedParametersRepeatedNameIsTwoParameters)
 
 TEST_F(BancoTeste, UnboundParameterAndBadStatementsRaiseTheEngineText)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE T (A INTEGER, B INTEGER)");
     bd->executar("INSERT INTO T VALUES (:X, :X)", {{"X", 7}});
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM T WHERE A = 7 AND B = 7").inteiro(), 1);
@@ -183,4 +186,66 @@ TEST(BancoDadosPreparados, AKeptSelectAllFollowsAnAddedColumn)
     EXPECT_EQ(l.nomes().last(), QStringLiteral("C"));
     EXPECT_EQ(l.valor(1, "C").inteiro(), 7);
     EXPECT_EQ(bd->consultar(nenhum).nomes(), (QStringList{"A", "B", "C"}));
+}
+
+// On either engine: a writer holding the database makes another copy's
+// transaction wait, then fail with the busy sentence; and after the holder
+// ends, the next number each copy takes inside its transaction is its own.
+TEST_F(BancoTeste, WritersTakeTurnsAndABusyOneGetsTheClearMessage)
+{
+    bd->executar("CREATE TABLE Op (N INTEGER PRIMARY KEY, Valor MONEY)");
+    auto outro = keva::BancoDados::abrir(arquivo, QString::fromLatin1(Senha));
+    outro->definirEspera(300);
+    {
+        keva::Transacao tr(*bd);
+        bd->executar("INSERT INTO Op (N, Valor) SELECT coalesce(Max(N), 0) + 1, :V FROM Op", {{"V", Money::fromCents(150)}});
+        try {
+            keva::Transacao tr2(*outro);
+            ADD_FAILURE() << "a second writer got in";
+        } catch (const keva::ErroBanco &e) {
+            EXPECT_TRUE(e.ocupado()) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().startsWith("O banco de dados está em uso por outra estação; tente novamente.")) << e.mensagem().toStdString();
+        }
+        tr.confirmar();
+    }
+    {
+        keva::Transacao tr2(*outro);
+        outro->executar("INSERT INTO Op (N, Valor) SELECT coalesce(Max(N), 0) + 1, :V FROM Op", {{"V", Money::fromCents(1)}});
+        tr2.confirmar();
+    }
+    const auto l = bd->consultar("SELECT N FROM Op ORDER BY N");
+    ASSERT_EQ(l.quantidade(), 2);
+    EXPECT_EQ(l.valor(1, 0).inteiro(), 2);
+    EXPECT_EQ(bd->escalar("SELECT Sum(Valor) FROM Op").dinheiro(), Money::fromCents(151));
+}
+
+// Two processes saving cheques at once for a bounded time: every save is
+// there and every operation number is distinct (the next number is read and
+// written inside the writer's turn).
+TEST_F(BancoTeste, TwoWorkstationsSavingAtOnceLoseNothingAndShareNoOperationNumber)
+{
+    bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Nome TEXT(50), Valor MONEY)");
+    bd->executar("CREATE TABLE LogCheque (ID_LOG COUNTER PRIMARY KEY, ID_CHEQUE INTEGER, COD_OPERACAO INTEGER)");
+    const int ms = qEnvironmentVariableIntValue("KEVA_TESTE_GRAVACAO_MS") > 0 ? qEnvironmentVariableIntValue("KEVA_TESTE_GRAVACAO_MS") : 3000;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEVA_ARQUIVO", arquivo);
+    env.insert("CHEQUESKEVA_DB_PASSWORD", QString::fromLatin1(Senha));
+    if (servidor) env.insert("CHEQUESKEVA_SERVIDOR", servidor->conexao());
+    else env.remove("CHEQUESKEVA_SERVIDOR");
+    QProcess a, b;
+    for (QProcess *p : {&a, &b}) p->setProcessEnvironment(env);
+    a.start(KEVA_GRAVADOR_CHEQUES, {QString::number(ms), "A"});
+    b.start(KEVA_GRAVADOR_CHEQUES, {QString::number(ms), "B"});
+    int salvos = 0;
+    for (QProcess *p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(ms + 60000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const int n = p->readAllStandardOutput().trimmed().toInt();
+        EXPECT_GT(n, 0);
+        salvos += n;
+    }
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque").inteiro(), salvos);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM LogCheque").inteiro(), salvos);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM (SELECT DISTINCT COD_OPERACAO FROM LogCheque) AS d").inteiro(), salvos);
+    EXPECT_EQ(bd->escalar("SELECT Sum(Valor) FROM Cheque").dinheiro(), Money::fromCents(100) * salvos);
 }

@@ -207,7 +207,7 @@ TEST_F(Dialeto, ComputedTextsAlsoCompareWithoutCase)
     for (const char *d : {"2020-03-01 00:00:00", "2020-02-29 10:00:00", "2021-01-01 00:00:00"})
         bd->executar("INSERT INTO D VALUES (:D)", {{"D", d}});
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM D WHERE X BETWEEN '2020-02-29 00:00:00' AND '2020-03-01 00:00:00'").inteiro(), 2);
-    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+    if (!keva::teste::noServidor()) EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
 }
 
 TEST_F(Dialeto, ColumnNamesStayAsWritten)
@@ -249,6 +249,7 @@ TEST(FormasUnicode, CompareAsOneText)
 
 TEST_F(Dialeto, TextIsStoredComposedAndFoundInEitherForm)
 {
+    SO_NO_ARQUIVO();
     // typed decomposed: stored composed
     bd->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (10, :N)", {{"N", joseDecomposto + " Decomposto"}});
     EXPECT_EQ(bd->escalar("SELECT nome FROM Cliente WHERE COD_CLI = 10").texto(), joseComposto + " Decomposto");
@@ -270,7 +271,7 @@ TEST_F(Dialeto, TextIsStoredComposedAndFoundInEitherForm)
         for (int i = 0; i < l.quantidade(); ++i) achados << l.valor(i, 0).inteiro();
         EXPECT_EQ(achados, c.codigos) << c.sql.toStdString() << " / " << c.parametro.toStdString();
     }
-    EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
+    if (!keva::teste::noServidor()) EXPECT_EQ(bd->escalar("PRAGMA integrity_check").texto(), "ok");
 }
 
 TEST_F(Dialeto, AUniqueLoginRefusesTheOtherSpelling)
@@ -408,8 +409,11 @@ TEST_F(Dialeto, TranslatorKeepsJetMeaning)
         {"SELECT hex(X'00FF')", "00FF"},
         {"SELECT length(x'0001ff')", "3"},
     };
-    for (const auto &c : casos)
+    for (const auto &c : casos) {
+        // hex() is the file engine's own, not the system's
+        if (keva::teste::noServidor() && QByteArray(c.sql).contains("hex(")) continue;
         EXPECT_EQ(coluna(QString::fromUtf8(c.sql)).toStdString(), std::string(c.esperado)) << c.sql;
+    }
     EXPECT_EQ(bd->escalar("SELECT X'00FF'").binario(), QByteArray("\x00\xff", 2));
     EXPECT_EQ(bd->consultar("SELECT 7 AS Now").nomes(), QStringList{"Now"});
     EXPECT_EQ(bd->consultar("SELECT TOP 1 a AS Primeiro FROM T UNION SELECT b FROM U").nomes(), QStringList{"Primeiro"});

@@ -22,6 +22,7 @@ TEST_F(BancoTeste, CreatingATableThatExistsFails)
 
 TEST_F(BancoTeste, AddingColumnsIsAllOrNothing)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Nome TEXT(50))");
     bd->executar("INSERT INTO Cheque (Nome) VALUES ('A')");
     bd->executar("ALTER TABLE Cheque ADD CPF text(14)");
@@ -40,6 +41,7 @@ TEST_F(BancoTeste, AddingColumnsIsAllOrNothing)
 
 TEST_F(BancoTeste, ChangingAColumnsTypeKeepsTheData)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, nome text(50), obs text(240))");
     bd->executar("INSERT INTO Cliente VALUES (1, 'Ana', 'observação')");
     bd->executar(" ALTER TABLE Cliente alter obs longtext ");
@@ -149,6 +151,7 @@ TEST_F(BancoTeste, TransactionsAreAllOrNothing)
 
 TEST_F(BancoTeste, AnotherCopyWaitsThenGetsAClearMessage)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE T (A INTEGER)");
     auto outra = BancoDados::abrir(arquivo, Senha);
     outra->definirEspera(200);
@@ -170,6 +173,7 @@ TEST_F(BancoTeste, AnotherCopyWaitsThenGetsAClearMessage)
 
 TEST_F(BancoTeste, ARequiredColumnCanBeAddedToAnEmptyTable)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE CARGA_SIT (COD_SIT INTEGER PRIMARY KEY, DS_SIT TEXT(100))");
     bd->executar("INSERT INTO CARGA_SIT VALUES (0, 'Em Montagem')");
     bd->executar("CREATE TABLE CARGA (ID AUTOINCREMENT PRIMARY KEY, DESCRICAO TEXT(250))");
@@ -183,6 +187,7 @@ TEST_F(BancoTeste, ARequiredColumnCanBeAddedToAnEmptyTable)
 
 TEST_F(BancoTeste, AReferenceCanBeAddedToAColumnThatExists)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE CARGA (ID AUTOINCREMENT PRIMARY KEY, DESCRICAO TEXT(250))");
     bd->executar("CREATE TABLE CARGA_PEDIDO (ID AUTOINCREMENT PRIMARY KEY, ID_CARGA INTEGER)");
     bd->executar("INSERT INTO CARGA (DESCRICAO) VALUES ('a')");
@@ -236,6 +241,7 @@ TEST_F(BancoTeste, OnlyWhatIsAlreadyThereIsReportedAsSuch)
 
 TEST_F(BancoTeste, EngineErrorsReachTheUserAsAPortugueseSentenceWithTheEngineTextAsDetail)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE T (A INTEGER PRIMARY KEY)");
     bd->executar("INSERT INTO T VALUES (1)");
     const struct { const char *sql; const char *frase, *motor; } casos[] = {
@@ -269,6 +275,7 @@ TEST_F(BancoTeste, EngineErrorsReachTheUserAsAPortugueseSentenceWithTheEngineTex
 
 TEST_F(BancoTeste, AStructureChangeInsideATransactionCommitsOrGoesBackWithIt)
 {
+    SO_NO_ARQUIVO();
     bd->executar("CREATE TABLE Titulo (ID INTEGER PRIMARY KEY, Emissao DATETIME)");
     bd->executar("INSERT INTO Titulo (ID, Emissao) VALUES (1, :E)", {{"E", QDate(2012, 7, 8)}});
     // a default the engine cannot add directly: written into the catalogue

@@ -38,6 +38,7 @@ protected:
 
 TEST_F(Inspecao, ReadsRowsAsTextWithTheProgramsRules)
 {
+    SO_NO_ARQUIVO();
     const auto r = inspecionar(arquivo, senha(), "SELECT COD_USU, LOGIN_USU, SALDO, FOTO, Trim(LOGIN_USU) FROM Usuario "
                                                  "WHERE LOGIN_USU Like 'é%' OR COD_USU = 5 ORDER BY LOGIN_USU");
     EXPECT_EQ(r.nomes, (QStringList{"COD_USU", "LOGIN_USU", "SALDO", "FOTO", "Trim(LOGIN_USU)"}));
@@ -52,6 +53,7 @@ TEST_F(Inspecao, ReadsRowsAsTextWithTheProgramsRules)
 
 TEST_F(Inspecao, IntegrityUsesTheProgramsCollation)
 {
+    SO_NO_ARQUIVO();
     EXPECT_EQ(verificarIntegridade(arquivo, senha()), QStringList{"ok"});
     EXPECT_EQ(inspecionar(arquivo, senha(), "PRAGMA integrity_check").linhas, std::vector<QStringList>{{"ok"}});
     EXPECT_EQ(resumo(arquivo), antes);

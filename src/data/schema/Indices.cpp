@@ -12,6 +12,10 @@ const char *const IndiceChave = "IX_Cheque_Chave";
 
 bool existeIndice(BancoDados &bd, const QString &nome)
 {
+    if (bd.noServidor())
+        return !bd.consultar(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = 'public' AND indexname = lower(:Nome)"),
+                             {{QStringLiteral("Nome"), nome}})
+                    .vazia();
     return bd.escalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index' AND name = :Nome"),
                       {{QStringLiteral("Nome"), nome}})
                .inteiro()
@@ -22,8 +26,15 @@ bool existeIndice(BancoDados &bd, const QString &nome)
 // made again).
 bool mesmasColunas(BancoDados &bd, const Indice &i)
 {
-    // the name comes from the fixed list
-    const Linhas l = bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
+    // the name comes from the fixed list (on the server: each key column as
+    // pg_get_indexdef names it; "k > 0" is its boolean "pretty", the dialect
+    // turns True into 1)
+    const Linhas l = bd.noServidor()
+        ? bd.consultar(QStringLiteral("SELECT pg_get_indexdef(c.oid, k, k > 0) AS name FROM pg_class c, "
+                                      "generate_series(1, (SELECT x.indnatts FROM pg_index x WHERE x.indexrelid = c.oid)) AS k "
+                                      "WHERE c.relname = lower(:Nome) AND c.relkind = 'i' ORDER BY k"),
+                       {{QStringLiteral("Nome"), QString::fromLatin1(i.nome)}})
+        : bd.consultar(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(i.nome)));
     if (l.quantidade() != int(i.colunas.size()))
         return false;
     const int coluna = l.indice(QStringLiteral("name"));

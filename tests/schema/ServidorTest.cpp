@@ -1,0 +1,112 @@
+// The schema on a PostgreSQL server: the same base creation and upgrade
+// steps as a file give the same tables and columns, the version is kept in
+// the server database, and the copy of a file into an empty server database
+// is checked equal and refuses a second, non-empty, target.
+
+#include "data/ArqIni.h"
+#include "data/BancoDados.h"
+#include "data/ConfigBanco.h"
+#include "data/schema/AtualizacaoBd.h"
+#include "data/schema/BancoNovo.h"
+#include "data/schema/CopiaServidor.h"
+#include "support/ServidorTeste.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace keva;
+
+namespace {
+
+constexpr const char *Senha = "senha-de-teste";
+
+// table -> columns, lower case, read from each engine's catalogue
+std::set<QString> catalogo(BancoDados &bd)
+{
+    std::set<QString> r;
+    if (bd.noServidor()) {
+        const Linhas l = bd.consultar("SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = 'public'");
+        for (int i = 0; i < l.quantidade(); ++i) r.insert(l.valor(i, 0).texto().toLower() + u'.' + l.valor(i, 1).texto().toLower());
+        return r;
+    }
+    const Linhas t = bd.consultar("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name NOT LIKE 'keva%'");
+    for (int i = 0; i < t.quantidade(); ++i) {
+        const QString tabela = t.valor(i, 0).texto();
+        const Linhas c = bd.consultar("PRAGMA table_info(\"" + tabela + "\")");
+        for (int k = 0; k < c.quantidade(); ++k) r.insert(tabela.toLower() + u'.' + c.valor(k, "name").texto().toLower());
+    }
+    return r;
+}
+
+// A file installation brought up to date, in dir.
+std::unique_ptr<BancoDados> arquivoAtualizado(const QTemporaryDir &dir)
+{
+    const QString arquivo = dir.filePath("Cheques.her");
+    schema::criarBancoNovo(arquivo, Senha);
+    auto arq = BancoDados::abrir(arquivo, Senha);
+    ArqIni ini(dir.filePath("ArqIni.ini"));
+    EXPECT_FALSE(schema::AtualizarBd(*arq, ini, false).interrompido);
+    return arq;
+}
+
+} // namespace
+
+TEST(Servidor, TheUpgradeStepsGiveTheFilesShapeAndKeepTheVersionInTheDatabase)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
+    QTemporaryDir dir;
+    auto arq = arquivoAtualizado(dir);
+
+    teste::BancoServidorTeste servidor;
+    schema::criarBancoNovo(dir.filePath("nao-existe.her"), Senha); // on the server: the setting is on
+    auto srv = BancoDados::abrir(QString(), Senha);
+    ASSERT_TRUE(srv->noServidor());
+    ArqIni iniServidor(dir.filePath("Servidor.ini"));
+    ASSERT_FALSE(schema::AtualizarBd(*srv, iniServidor, false).interrompido);
+
+    EXPECT_EQ(srv->versaoEsquema(), arq->versaoEsquema());
+    EXPECT_GT(srv->versaoEsquema(), 100);
+    EXPECT_EQ(catalogo(*srv), catalogo(*arq));
+    // another workstation reads the version from the server, not from its ini,
+    // and finds nothing to do: the indexes there are read back as they are
+    auto outra = BancoDados::abrir(QString(), Senha);
+    EXPECT_EQ(outra->versaoEsquema(), arq->versaoEsquema());
+    ArqIni iniOutra(dir.filePath("Outra.ini"));
+    std::vector<QString> erros;
+    schema::GanchosAtualizacao g;
+    g.mostrarErro = [&](const QString &m) { erros.push_back(m); };
+    const auto r = schema::AtualizarBd(*outra, iniOutra, false, g);
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_TRUE(r.aplicados.empty());
+    EXPECT_TRUE(erros.empty()) << erros.front().toStdString();
+}
+
+TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("Cheques.her");
+    {
+        auto arq = arquivoAtualizado(dir);
+        arq->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (7, 'José')");
+        for (int i = 0; i < 450; ++i)
+            // cheques that refer to a seeded origin: the seeds give way before them
+            arq->executar("INSERT INTO Cheque (COD_CLI, Banco, Valor, Vencimento, COD_ORI) VALUES (7, '001', :V, :D, 1)",
+                          {{"V", Money::fromRaw(12345 + i)}, {"D", QDate(2024, 1, 1 + i % 28)}});
+    }
+    teste::BancoServidorTeste servidor;
+    definirConexaoServidor(QString()); // the copy names its target itself
+    const auto r = schema::copiarParaServidor(arquivo, Senha, servidor.conexao());
+    EXPECT_TRUE(r.confere) << r.linhas.join('\n').toStdString();
+    auto srv = BancoDados::conectar(servidor.conexao());
+    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 450);
+    EXPECT_EQ(srv->escalar("SELECT nome FROM Cliente WHERE nome = 'JOSÉ'").texto(), "José");
+    // new cheques continue after the copied numbers
+    const qint64 maior = srv->escalar("SELECT Max(ID) FROM Cheque").inteiro();
+    srv->executar("INSERT INTO Cheque (COD_CLI, Valor) VALUES (7, :V)", {{"V", Money::fromCents(1)}});
+    EXPECT_GT(srv->ultimoIdInserido(), maior);
+    // a database with tables is refused, and left as it was
+    EXPECT_THROW(schema::copiarParaServidor(arquivo, Senha, servidor.conexao()), ErroBanco);
+    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 451);
+}
