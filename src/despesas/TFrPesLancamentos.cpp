@@ -257,11 +257,7 @@ void TFrPesLancamentos::montarRelatorio()
     s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(1, 2).right());
     s.add(Cell::label(QStringLiteral("Valor Total")).at(0).onLine(1));
     s.add(Cell::sum(QStringLiteral("VALOR"), QStringLiteral("$#,0.00;-$#,0.00")).at(1, 2).right().onLine(1));
-    Band &p = relatorio_.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
 }
 
 void TFrPesLancamentos::showEvent(QShowEvent *event)

@@ -176,11 +176,7 @@ void TFrPesChequeEmitidos::montarRelatorio()
     s.add(Cell::sum(QStringLiteral("Valor"), QStringLiteral("$#,0.00;-$#,0.00")).at(2).right());
     s.add(Cell::label(QStringLiteral("Número de Cheques")).at(4).right());
     s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(5));
-    Band &p = relatorio_.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
 }
 
 void TFrPesChequeEmitidos::showEvent(QShowEvent *event)

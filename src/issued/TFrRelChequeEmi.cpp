@@ -147,11 +147,7 @@ void TFrRelChequeEmi::descrever(const relcheques::Consulta &c, const QString &em
     s.add(Cell::label(QStringLiteral("Total em Cheques:")).at(0, 3).right());
     s.add(Cell::sum(valor, mascaraTotal).at(3).right());
     s.add(Cell::count(mascaraQuantidade).at(4));
-    Band &p = r.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    r.standardPageFooter();
     ConfiguraRelatorio(r);
 }
 

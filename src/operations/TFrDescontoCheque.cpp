@@ -397,11 +397,7 @@ void TFrDescontoCheque::montarRelatorio()
     s.add(Cell::label(QStringLiteral("Líquido")).onLine(3).at(1));
     s.add(Cell::sum(QStringLiteral("ValorLiquidoDesconto"), total).onLine(3).at(2, 3));
 
-    Band &rodape = relatorio_.pageFooter();
-    rodape.ruleAbove = true;
-    rodape.fontPt = 7;
-    rodape.add(Cell::printDateTime().atMm(0, 90));
-    rodape.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
     ConfiguraRelatorio(relatorio_);
 }
 

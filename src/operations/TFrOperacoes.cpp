@@ -170,11 +170,7 @@ void TFrOperacoes::montarRelatorios()
     for (Report *r : {&relOperacoes_, &relDetalhes_}) {
         r->setOrientation(QPageLayout::Landscape);
         r->setMarginsMm(6.35);
-        Band &p = r->pageFooter();
-        p.ruleAbove = true;
-        p.fontPt = 7;
-        p.add(Cell::printDateTime().atMm(0, 90));
-        p.add(Cell::pageNumber().atMm(100, 0).right());
+        r->standardPageFooter();
     }
     // weights in millimetres of the 284 mm between the margins
     relDetalhes_.setDocumentName(QStringLiteral("Relatório de Cheques Alterados"));

@@ -242,11 +242,7 @@ void TFrPesJuro::montarRelatorio()
     s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(3));
     s.add(Cell::label(QStringLiteral("Total")).at(4).right());
     somas(s);
-    Band &p = relatorio_.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
 }
 
 void TFrPesJuro::showEvent(QShowEvent *event)

@@ -254,11 +254,7 @@ void TFrPesqOperacoes::montarRelatorio()
     s.add(Cell::label(QStringLiteral("Total de Cheques:")).at(0, 3));
     s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(3));
     s.add(Cell::sum(QStringLiteral("Valor"), QStringLiteral("$#,0.00;-$#,0.00")).at(4, 2).right());
-    Band &p = relatorio_.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
 }
 
 void TFrPesqOperacoes::showEvent(QShowEvent *event)

@@ -222,11 +222,7 @@ void TFrPesChequeTitulos::montarRelatorio()
     s.add(Cell::count(QStringLiteral("#,0;-#,0")).at(1, 2));
     s.add(Cell::label(QStringLiteral("Valor Total")).at(5, 2).right());
     s.add(Cell::sum(QStringLiteral("Valor"), QStringLiteral("$#,0.00;-$#,0.00")).at(7, 2).right());
-    Band &p = relatorio_.pageFooter();
-    p.ruleAbove = true;
-    p.fontPt = 7;
-    p.add(Cell::printDateTime().atMm(0, 90));
-    p.add(Cell::pageNumber().atMm(100, 0).right());
+    relatorio_.standardPageFooter();
 }
 
 void TFrPesChequeTitulos::showEvent(QShowEvent *event)

@@ -212,7 +212,7 @@ TEST_F(ImportacaoOFX, TesteDeRepeticaoUsaIndice)
         QStringList passos;
         for (int i = 0; i < plano.quantidade(); ++i)
             passos << plano.valor(i, QStringLiteral("detail")).texto();
-        EXPECT_TRUE(passos.join(u'|').contains(u"USING INDEX IX_MovContas_CaixaDataDocHist (COD_CAIXA=? AND DTACONTA=? AND NRODOCUMENTO=? AND HISTORICO=?)"))
+        EXPECT_TRUE(passos.join(u'|').contains(u"INDEX IX_MovContas_CaixaDataDocHist (COD_CAIXA=? AND DTACONTA=? AND NRODOCUMENTO=? AND HISTORICO=?"))
             << passos.join(u'|').toStdString();
     }
 }

@@ -103,6 +103,16 @@ Report::Report()
 
 Report::~Report() = default;
 
+Band &Report::standardPageFooter()
+{
+    Band &p = pageFooter_;
+    p.ruleAbove = true;
+    p.fontPt = 7;
+    p.add(Cell::printDateTime().atMm(0, 90));
+    p.add(Cell::pageNumber().atMm(100, 0).right());
+    return p;
+}
+
 int Report::columnIndex(const QString &title) const
 {
     for (std::size_t i = 0; i < columns_.size(); ++i) {

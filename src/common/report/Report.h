@@ -190,6 +190,9 @@ public:
     Band &detail() { return detail_; }
     Band &summary() { return summary_; }
     Band &pageFooter() { return pageFooter_; }
+    // The lists' usual footer: a rule, the print date and time on the left,
+    // "Página n de m" on the right, in small type.
+    Band &standardPageFooter();
     const Band &title() const { return title_; }
     const Band &pageHeader() const { return pageHeader_; }
     const Band &detail() const { return detail_; }

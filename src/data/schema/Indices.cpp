@@ -101,9 +101,10 @@ const std::vector<Indice> &indices()
         {"IX_Titulo_Numero", "TITULO", {"NUM_TIT"}},
         // ledger movements of one cash register on a day, by document and
         // description: the statement import's duplicate test is one seek even
-        // when a statement has hundreds of lines a day; the
-        // movement list of a cash register is served by IX_MovContas_Caixa
-        {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO"}},
+        // when a statement has hundreds of lines a day; with
+        // the amounts it answers from the index alone, so the planner never
+        // prefers the movement list's IX_MovContas_Caixa for it
+        {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO", "VLRENTRADA", "VLRSAIDA"}},
         // ledger movements: the list and the balance before a period, of all
         // cash registers or of one (the amounts make both read the index alone);
         // the trial balance's grouped pass by account; a user's last movement
