@@ -5,6 +5,7 @@
 // installation from bench_gerar is copied once (--copy-to-server's routine)
 // into a database named after its folder and kept there for the next runs.
 // Times are medians of N runs (default 7), in milliseconds.
+#include "Mediana.h"
 #include "Motor.h"
 
 #include "cheques/PesquisaCheque.h"
@@ -35,15 +36,7 @@ int vezes = 7;
 
 double mediana(const std::function<void()> &trabalho)
 {
-    std::vector<double> t;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer r;
-        r.start();
-        trabalho();
-        t.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return medianaDe(vezes, trabalho);
 }
 
 // The pattern of bench_cheques's search: in the middle of the holder's

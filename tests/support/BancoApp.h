@@ -77,12 +77,7 @@ private:
                                   .arg(programa.lastModified().toSecsSinceEpoch());
             garantirModeloServidor(n, [] {
                 QTemporaryDir pasta;
-                if (!pasta.isValid()) throw std::runtime_error("no temporary folder");
-                schema::criarBancoNovo(pasta.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
-                TDM dm(pasta.path());
-                if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
-                const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false);
-                if (r.interrompido) throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
+                criarAtualizado(pasta);
             });
             return n;
         }();
@@ -93,15 +88,22 @@ private:
     {
         static QTemporaryDir modelo;
         static const QString pasta = [] {
-            if (!modelo.isValid()) throw std::runtime_error("no temporary folder");
-            schema::criarBancoNovo(modelo.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
-            TDM dm(modelo.path());
-            if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
-            const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false);
-            if (r.interrompido) throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
+            criarAtualizado(modelo);
             return modelo.path();
         }();
         return pasta;
+    }
+
+    // A new installation in the folder (on the server when one is set),
+    // brought to the current shape.
+    static void criarAtualizado(const QTemporaryDir &pasta)
+    {
+        if (!pasta.isValid()) throw std::runtime_error("no temporary folder");
+        schema::criarBancoNovo(pasta.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
+        TDM dm(pasta.path());
+        if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
+        const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false);
+        if (r.interrompido) throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
     }
 
     QTemporaryDir dir_;
