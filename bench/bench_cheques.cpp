@@ -4,6 +4,7 @@
 // Folders come from bench_gerar (scripts/bench.sh caches them). Times are
 // medians of N runs (default 7), in milliseconds.
 #include "Dados.h"
+#include "Mediana.h"
 #include "Motor.h"
 #include "../tests/support/RelatorioGrande.h"
 
@@ -53,15 +54,7 @@ int vezes = 7;
 
 double mediana(const std::function<void()> &trabalho, int n = vezes)
 {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer r;
-        r.start();
-        trabalho();
-        t.push_back(double(r.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return medianaDe(n, trabalho);
 }
 
 struct Linha {

@@ -27,4 +27,5 @@ for n in "${tamanhos[@]}"; do
 done
 cmake --build build --target bench_ofx >&2 && build/bench/bench_ofx --vezes "${KEVA_BENCH_VEZES:-7}" "$dados/ofx-v2"
 cmake --build build --target bench_balancete >&2 && build/bench/bench_balancete --vezes "${KEVA_BENCH_VEZES:-7}" 1000000 "$dados/balancete-v1-1000000"
+pg="${KEVA_BENCH_PG:-/var/tmp/chequeskeva-bench-pg-$(id -u)}"; if tests/support/servidor-pg.sh retomar "$pg" >&2; then { cmake --build build --target bench_servidor >&2 && build/bench/bench_servidor --vezes "${KEVA_BENCH_VEZES:-7}" "host=$pg user=keva dbname=postgres" "${argumentos[@]}"; } || echo "bench_servidor falhou" >&2; tests/support/servidor-pg.sh suspender "$pg"; else echo "sem servidor PostgreSQL: a pesquisa no servidor não foi medida" >&2; fi
 exec build/bench/bench_cheques --vezes "${KEVA_BENCH_VEZES:-7}" "${argumentos[@]}"

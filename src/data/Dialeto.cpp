@@ -309,6 +309,28 @@ void traduzirTop(std::vector<Token> &t, std::vector<QString> &antes, Alvo alvo)
 
 namespace {
 
+// The last token of the operand that starts at sig[k]: a signed primary (a
+// name, qualified or called, a value, a parameter, a parenthesised group),
+// what a division's right side is, since it binds tighter than + and -.
+size_t fimDoOperando(const std::vector<Token> &t, const std::vector<size_t> &sig, size_t k)
+{
+    while (k + 1 < sig.size() && (t[sig[k]].texto == u'-' || t[sig[k]].texto == u'+')) ++k;
+    auto fechar = [&](size_t abre) {
+        int nivel = 0;
+        for (size_t m = abre; m < sig.size(); ++m) {
+            if (t[sig[m]].texto == u'(') ++nivel;
+            else if (t[sig[m]].texto == u')' && --nivel == 0) return m;
+        }
+        return sig.size() - 1;
+    };
+    if (t[sig[k]].texto == u'(') return fechar(k);
+    while (k + 2 < sig.size() && t[sig[k + 1]].texto == u'.') k += 2;
+    if (k + 1 < sig.size() && t[sig[k + 1]].texto == u'(' &&
+        (t[sig[k]].tipo == Token::Tipo::Nome || t[sig[k]].tipo == Token::Tipo::NomeCitado))
+        return fechar(k + 1);
+    return k;
+}
+
 // The system's functions live in the server's schema keva (some of their
 // names are PostgreSQL keywords, which a qualified name may use); Like
 // becomes ILIKE under a deterministic ICU collation, since PostgreSQL
@@ -326,7 +348,32 @@ void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
             continue;
         }
         if (tok.tipo == Token::Tipo::Simbolo && tok.texto == QLatin1String("==")) { tok.texto = QStringLiteral("="); continue; }
+        if (tok.tipo == Token::Tipo::Simbolo && tok.texto == u'/' && k + 1 < sig.size()) {
+            // the file gives null for a division by zero, the server an error
+            const size_t fim = fimDoOperando(t, sig, k + 1);
+            antes[sig[k + 1]] += QStringLiteral("nullif(");
+            antes[sig[fim] + 1] += QStringLiteral(", 0)");
+            continue;
+        }
         if (tok.tipo != Token::Tipo::Nome) continue;
+        if (tok.eh("limit") && k + 1 < sig.size()) {
+            // a negative limit is no limit on the file; the server refuses it
+            size_t m = k + 1;
+            int nivel = 0;
+            bool virgula = false;
+            for (; m < sig.size(); ++m) {
+                const Token &x = t[sig[m]];
+                if (x.texto == u'(') ++nivel;
+                else if (x.texto == u')') { if (nivel == 0) break; --nivel; }
+                else if (nivel == 0 && x.texto == u',') virgula = true;
+                else if (nivel == 0 && (x.eh("offset") || x.texto == u';')) break;
+            }
+            if (m > k + 1 && !virgula) {
+                antes[sig[k + 1]] += QStringLiteral("nullif(greatest(");
+                antes[sig[m - 1] + 1] += QStringLiteral(", -1), -1)");
+            }
+            continue;
+        }
         if (tok.texto.compare(QLatin1String("Now()"), Qt::CaseInsensitive) == 0) { tok.texto = QStringLiteral("keva.now()"); continue; }
         if (tok.eh("right") && k + 1 < sig.size() && (t[sig[k + 1]].eh("join") || t[sig[k + 1]].eh("outer")))
             throw erro(QStringLiteral("RIGHT JOIN não é aceito: escreva o LEFT JOIN equivalente"));

@@ -147,6 +147,7 @@ TEST_F(Limites, FiltersByNameAndByPercentageStrictlyGreater)
 
 TEST_F(Limites, TheGroupedQueryReadsTheClientIndexNotTheTable)
 {
+    if (teste::noServidor()) GTEST_SKIP() << "o plano do arquivo";
     for (bool nome : {false, true}) {
         SCOPED_TRACE(nome);
         Parametros p;

@@ -6,6 +6,7 @@
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -175,8 +176,8 @@ TEST_F(GravarSerie, AllOrNothing)
 {
     const qint64 antes = cheques();
     // a failure at the third row leaves none of the series
-    bd().executar(u"CREATE TRIGGER falha BEFORE INSERT ON Cheque WHEN NEW.Cheque = '000126' "
-                  "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
+    teste::criarFalha(bd(), u"CREATE TRIGGER falha BEFORE INSERT ON Cheque WHEN NEW.Cheque = '000126' "
+                            "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"_s);
     EXPECT_THROW(serie::gravar(bd(), base, quatro(), config, data("01/01/2023"), false), ErroBanco);
     EXPECT_EQ(cheques(), antes);
 }

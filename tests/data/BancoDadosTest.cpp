@@ -244,6 +244,7 @@ TEST_F(BancoTeste, TwoWorkstationsSavingAtOnceLoseNothingAndShareNoOperationNumb
         EXPECT_GT(n, 0);
         salvos += n;
     }
+    RecordProperty("salvos", salvos); // in --gtest_output=xml, for the long run's report
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cheque").inteiro(), salvos);
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM LogCheque").inteiro(), salvos);
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM (SELECT DISTINCT COD_OPERACAO FROM LogCheque) AS d").inteiro(), salvos);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 using namespace keva;
@@ -142,6 +143,33 @@ TEST_F(Dialeto, QueryShapes)
     EXPECT_THROW(bd->consultar("SELECT * FROM Cheque RIGHT JOIN SitCheque ON SitCheque.COD_SIT = Cheque.COD_SIT"), ErroBanco);
     // True and False of the dialect
     EXPECT_EQ(bd->escalar("SELECT IIf(True, 'v', 'f')").texto(), "v");
+}
+
+// As on the file, on either engine: a division by zero gives null (the
+// server would stop the statement), and a negative limit means no limit.
+TEST_F(Dialeto, ADivisionByZeroIsEmptyAndANegativeLimitIsNone)
+{
+    struct Caso { const char *sql; Parametros p; std::optional<qint64> esperado; };
+    const Caso casos[] = {
+        {"SELECT 5 / 0", {}, std::nullopt},
+        {"SELECT 12 / 2 / 3", {}, 2},
+        {"SELECT -10 / -2", {}, 5},
+        {"SELECT 9 / 3 / 0", {}, std::nullopt},
+        {"SELECT 8 / :D", {{"D", 0}}, std::nullopt},
+        {"SELECT 8 / :D", {{"D", 4}}, 2},
+        {"SELECT 6 / (COD_CLI - 1) FROM Cliente WHERE COD_CLI = 1", {}, std::nullopt},
+        {"SELECT c.COD_CLI * 10 / c.COD_CLI + 1 FROM Cliente c WHERE c.COD_CLI = 2", {}, 11},
+        {"SELECT 100 / Int(COD_CLI - 1.5) FROM Cliente WHERE COD_CLI = 2", {}, std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        const Valor v = bd->escalar(QString::fromLatin1(c.sql), c.p);
+        if (c.esperado) EXPECT_EQ(v.inteiro(), *c.esperado) << c.sql;
+        else EXPECT_TRUE(v.ehNulo()) << c.sql;
+    }
+    const QString pagina = "SELECT nome FROM Cliente ORDER BY COD_CLI LIMIT :N OFFSET :O";
+    EXPECT_EQ(nomes(pagina, {{"N", -1}, {"O", 2}}).size(), 5);
+    EXPECT_EQ(nomes(pagina, {{"N", 2}, {"O", 0}}).size(), 2);
+    EXPECT_EQ(nomes("SELECT nome FROM Cliente LIMIT -1").size(), 7);
 }
 
 TEST(LikeEVal, EdgeCases)

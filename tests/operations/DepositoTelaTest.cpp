@@ -4,6 +4,7 @@
 #include "operations/TFrRemessaCustodia.h"
 
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/ui/RegistroTelas.h"
@@ -276,8 +277,8 @@ TEST_F(Telas, AFailureInTheMiddleIsToldAndTheListsAreReadAgain)
 {
     cheque("000001", 1, hoje().addDays(-2));
     const qint64 k = cheque("000002", 1, hoje().addDays(-1));
-    bd().executar(QStringLiteral("CREATE TRIGGER Falha BEFORE INSERT ON LogCheque WHEN NEW.ID_CHEQUE = %1 "
-                                 "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END").arg(k));
+    teste::criarFalha(bd(), QStringLiteral("CREATE TRIGGER Falha BEFORE INSERT ON LogCheque WHEN NEW.ID_CHEQUE = %1 "
+                                           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END").arg(k));
     TFrDeposito t;
     t.FormShow();
     t.BuListarClick();

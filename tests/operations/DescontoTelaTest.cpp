@@ -3,6 +3,7 @@
 
 #include "../report/PdfTexto.h"
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/ui/Grade.h"
 #include "data/ArqIni.h"
@@ -188,9 +189,9 @@ TEST_F(DescontoTela, AFailedSaveSaysSoAndWritesNothing)
     DialogosRoteiro roteiro;
     const qint64 a = cheque("000001", "1000,00", Hoje.addDays(45));
     const qint64 b = cheque("000002", "150,00", Hoje.addDays(1));
-    bd().executar(QStringLiteral("CREATE TRIGGER FalhaDesconto BEFORE UPDATE OF LoteDesconto ON Cheque "
-                                 "WHEN NEW.ID = %1 BEGIN SELECT RAISE(ABORT, 'falha no meio'); END")
-                      .arg(b));
+    teste::criarFalha(bd(), QStringLiteral("CREATE TRIGGER FalhaDesconto BEFORE UPDATE OF LoteDesconto ON Cheque "
+                                           "WHEN NEW.ID = %1 BEGIN SELECT RAISE(ABORT, 'falha no meio'); END")
+                                .arg(b));
     TFrDescontoCheque tela;
     tela.prepararDaPesquisa({a, b}, {}, Hoje);
     gerar(tela, Hoje, "3");

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
 namespace keva::teste {
 
@@ -22,28 +24,38 @@ inline QString conexaoCluster(const QString &banco)
     return QStringLiteral("host=%1 user=keva dbname=%2").arg(QStringLiteral(KEVA_TEST_PG_DIR), banco);
 }
 
-// A new empty database on the cluster; dropped by ~BancoServidorTeste.
+// The cluster (started when it is not running) and a connection to its
+// maintenance database, kept for the whole test program.
+inline BancoDados &manutencaoServidor()
+{
+    static std::unique_ptr<BancoDados> m = [] {
+        const int rc = QProcess::execute(QStringLiteral(KEVA_TEST_PG_SCRIPT), {QStringLiteral("start"), QStringLiteral(KEVA_TEST_PG_DIR)});
+        if (rc != 0) throw ErroBanco(QStringLiteral("O servidor de teste não iniciou"));
+        return BancoDados::conectar(conexaoCluster(QStringLiteral("postgres")));
+    }();
+    return *m;
+}
+
+// A new database on the cluster, empty or a copy of `modelo`; dropped by
+// ~BancoServidorTeste.
 class BancoServidorTeste {
 public:
-    BancoServidorTeste()
+    explicit BancoServidorTeste(const QString &modelo = QString())
     {
-        static bool iniciado = false;
-        if (!iniciado) {
-            const int rc = QProcess::execute(QStringLiteral(KEVA_TEST_PG_SCRIPT), {QStringLiteral("start"), QStringLiteral(KEVA_TEST_PG_DIR)});
-            if (rc != 0) throw ErroBanco(QStringLiteral("O servidor de teste não iniciou"));
-            iniciado = true;
-        }
         static QAtomicInt seq;
         nome_ = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(seq.fetchAndAddRelaxed(1));
-        manutencao()->executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_);
-        manutencao()->executar(QStringLiteral("CREATE DATABASE ") + nome_ + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8'"));
+        BancoDados &m = manutencaoServidor();
+        m.executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_);
+        m.executar(QStringLiteral("CREATE DATABASE ") + nome_
+                   + (modelo.isEmpty() ? QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8'")
+                                       : QStringLiteral(" TEMPLATE ") + modelo));
         definirConexaoServidor(conexao());
     }
     ~BancoServidorTeste()
     {
         definirConexaoServidor(QString());
         try {
-            manutencao()->executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
+            manutencaoServidor().executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nome_ + QStringLiteral(" WITH (FORCE)"));
         } catch (...) {
         }
     }
@@ -51,12 +63,35 @@ public:
     const QString &nome() const { return nome_; }
 
 private:
-    static BancoDados *manutencao()
-    {
-        static std::unique_ptr<BancoDados> m = BancoDados::conectar(conexaoCluster(QStringLiteral("postgres")));
-        return m.get();
-    }
     QString nome_;
 };
+
+// A database brought to shape by `preparar` (which finds the server set as
+// the connection) once and kept on the cluster as `nome`, for
+// BancoServidorTeste to copy. The tests of one program run in parallel
+// processes: one makes it under a lock, under another name until complete,
+// so a program stopped half-way leaves no half-made model behind.
+inline void garantirModeloServidor(const QString &nome, const std::function<void()> &preparar)
+{
+    BancoDados &m = manutencaoServidor();
+    const QString trava = QString::number(qHash(nome) & 0x7fffffff);
+    m.executar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_lock(%1)) AS t").arg(trava));
+    try {
+        if (m.escalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :N"), {{QStringLiteral("N"), nome}}).inteiro() == 0) {
+            const QString parcial = nome + QStringLiteral("_parcial");
+            m.executar(QStringLiteral("DROP DATABASE IF EXISTS ") + parcial + QStringLiteral(" WITH (FORCE)"));
+            m.executar(QStringLiteral("CREATE DATABASE ") + parcial + QStringLiteral(" TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8'"));
+            definirConexaoServidor(conexaoCluster(parcial));
+            preparar();
+            definirConexaoServidor(QString());
+            m.executar(QStringLiteral("ALTER DATABASE ") + parcial + QStringLiteral(" RENAME TO ") + nome);
+        }
+    } catch (...) {
+        definirConexaoServidor(QString());
+        m.executar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_unlock(%1)) AS t").arg(trava));
+        throw;
+    }
+    m.executar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_unlock(%1)) AS t").arg(trava));
+}
 
 } // namespace keva::teste
