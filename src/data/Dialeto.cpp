@@ -338,10 +338,25 @@ size_t fimDoOperando(const std::vector<Token> &t, const std::vector<size_t> &sig
 // written (PostgreSQL's default escape is the backslash, the system has none).
 void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
 {
-    static const char *funcoes[] = {"int", "datevalue", "date", "now", "year", "month", "day", "str", "val", "iif"};
+    static const char *funcoes[] = {"int", "datevalue", "date", "now", "year", "month", "day", "str", "val", "iif", "substr", "julianday"};
+    // words after which a + is a sign, not a sum
+    static const char *antesDeSinal[] = {"select", "where", "and", "or", "not", "on", "when", "then", "else", "by", "having", "between", "in", "is", "return"};
     const auto sig = significativos(t);
+    std::vector<std::pair<size_t, QString>> sufixos;
     for (size_t k = 0; k < sig.size(); ++k) {
         Token &tok = t[sig[k]];
+        if (tok.tipo == Token::Tipo::Simbolo && tok.texto == u'+' && k + 1 < sig.size() && t[sig[k + 1]].tipo == Token::Tipo::Nome) {
+            // "+coluna" keeps the file engine from an index; the server has
+            // no unary + for text and dates, and no use for the hint
+            bool sinal = k == 0;
+            if (!sinal) {
+                const Token &a = t[sig[k - 1]];
+                if (a.tipo == Token::Tipo::Simbolo) sinal = a.texto != u')';
+                else if (a.tipo == Token::Tipo::Nome)
+                    for (const char *w : antesDeSinal) if (a.eh(w)) { sinal = true; break; }
+            }
+            if (sinal) { tok.texto.clear(); continue; }
+        }
         if (tok.tipo == Token::Tipo::NomeCitado) { tok.texto = nomePg(tok); continue; }
         if (tok.tipo == Token::Tipo::Binario) {
             tok.texto = QStringLiteral("'\\x") + tok.texto.mid(2, tok.texto.size() - 3) + QStringLiteral("'::bytea");
@@ -356,6 +371,31 @@ void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
             continue;
         }
         if (tok.tipo != Token::Tipo::Nome) continue;
+        if (tok.eh("order") && k + 2 < sig.size() && t[sig[k + 1]].eh("by")) {
+            // nulls sort first as on the file (the server puts them last)
+            int nivel = 0;
+            size_t m = k + 2, fimItem = k + 1;
+            auto fechar = [&](size_t ultimo) {
+                if (ultimo <= k + 1) return;
+                const Token &u = t[sig[ultimo]];
+                if (u.tipo == Token::Tipo::Texto) return;
+                for (size_t x = fimItem + 1; x <= ultimo; ++x) if (t[sig[x]].eh("nulls")) return;
+                // on the item's own last token: a TOP's LIMIT may follow it
+                sufixos.emplace_back(sig[ultimo], u.eh("desc") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+            };
+            for (; m < sig.size(); ++m) {
+                const Token &x = t[sig[m]];
+                if (x.texto == u'(') { ++nivel; continue; }
+                if (x.texto == u')') { if (nivel == 0) break; --nivel; continue; }
+                if (nivel > 0) continue;
+                if (x.texto == u',') { fechar(m - 1); fimItem = m; continue; }
+                if (x.texto == u';' || x.eh("limit") || x.eh("offset") || x.eh("union") || x.eh("except") || x.eh("intersect") ||
+                    x.eh("for") || x.eh("fetch"))
+                    break;
+            }
+            fechar(m - 1);
+            continue;
+        }
         if (tok.eh("limit") && k + 1 < sig.size()) {
             // a negative limit is no limit on the file; the server refuses it
             size_t m = k + 1;
@@ -433,10 +473,12 @@ void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
         if (!(m < sig.size() && t[sig[m]].eh("escape"))) depois += QStringLiteral(" ESCAPE ''");
         antes[sig[m - 1] + 1] += depois;
     }
+    for (const auto &[i, sufixo] : sufixos) t[i].texto += sufixo;
 }
 
 // The names of the outermost select's columns as the file engine gives
-// them: the alias, a column's own name, else the expression as written.
+// them: the alias, a column's own name, else the expression as written; one
+// "*" (or "tabela.*") stands for the columns it brings, named by the engine.
 QStringList nomesEscritos(const QString &sql)
 {
     auto t = tokenizar(sql);
@@ -461,7 +503,11 @@ QStringList nomesEscritos(const QString &sql)
         const auto s = significativos(item);
         if (s.empty()) return {};
         const Token &ultimo = item[s.back()];
-        if (ultimo.texto == u'*') return {};
+        if (ultimo.texto == u'*') {
+            if (r.contains(QStringLiteral("*"))) return {};
+            r << QStringLiteral("*");
+            continue;
+        }
         if (s.size() >= 2 && item[s[s.size() - 2]].eh("as")) r << nomeDe(ultimo);
         else if ((s.size() == 1 || (s.size() == 3 && item[s[1]].texto == u'.')) &&
                  (ultimo.tipo == Token::Tipo::Nome || ultimo.tipo == Token::Tipo::NomeCitado))

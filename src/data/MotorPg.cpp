@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <sqlcipher/sqlite3.h>
@@ -30,6 +31,11 @@ int codigoDe(const QString &estado)
 {
     static const char *ocupado[] = {"55P03", "40P01", "40001", "53300", "57P03"};
     for (const char *e : ocupado) if (estado == QLatin1String(e)) return SQLITE_BUSY;
+    // the file's extended codes, which callers may tell apart
+    if (estado == QLatin1String("23503")) return SQLITE_CONSTRAINT_FOREIGNKEY;
+    if (estado == QLatin1String("23505")) return SQLITE_CONSTRAINT_UNIQUE;
+    if (estado == QLatin1String("23502")) return SQLITE_CONSTRAINT_NOTNULL;
+    if (estado == QLatin1String("23514")) return SQLITE_CONSTRAINT_CHECK;
     if (estado.startsWith(QLatin1String("23"))) return SQLITE_CONSTRAINT;
     if (estado == QLatin1String("53100")) return SQLITE_FULL;
     if (estado == QLatin1String("53200")) return SQLITE_NOMEM;
@@ -111,6 +117,15 @@ const char *const Esquema[] = {
     "CREATE OR REPLACE FUNCTION keva.str(v double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ "
     "SELECT CASE WHEN v >= 0 THEN ' ' ELSE '' END || v::text $f$",
     "CREATE OR REPLACE FUNCTION keva.str(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT keva.str(keva.val(t)) $f$",
+    // substr as on the file: a negative start counts from the end
+    "CREATE OR REPLACE FUNCTION keva.substr(t text, s bigint, n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ "
+    "SELECT CASE WHEN s < 0 THEN substr(t, (length(t) + s + 1)::integer, greatest(n, 0)::integer) "
+    "ELSE substr(t, s::integer, greatest(n, 0)::integer) END $f$",
+    "CREATE OR REPLACE FUNCTION keva.substr(t text, s bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ "
+    "SELECT CASE WHEN s < 0 THEN substr(t, (length(t) + s + 1)::integer) ELSE substr(t, s::integer) END $f$",
+    // julianday: days since noon, 24 November 4714 BC, as on the file
+    "CREATE OR REPLACE FUNCTION keva.julianday(t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$ "
+    "SELECT extract(julian FROM keva.data_de(t)) - 0.5 $f$",
     // IIf: a null or zero condition takes the third value
     "CREATE OR REPLACE FUNCTION keva.iif(c boolean, a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $f$ "
     "SELECT CASE WHEN c THEN a ELSE b END $f$",
@@ -155,7 +170,8 @@ MotorPg::~MotorPg()
 
 void MotorPg::prepararEsquema()
 {
-    Resultado r{PQexec(con_, "SELECT to_regclass('keva.versao') IS NOT NULL AND to_regproc('keva.data_de') IS NOT NULL")};
+    // the newest function tells a schema made by an older program apart
+    Resultado r{PQexec(con_, "SELECT to_regclass('keva.versao') IS NOT NULL AND to_regproc('keva.julianday') IS NOT NULL")};
     if (!ok(r.r)) falhar(r.r);
     if (QByteArray(PQgetvalue(r.r, 0, 0)) == "t") return;
     // Several workstations may start at once on a new database.
@@ -258,6 +274,73 @@ QString MotorPg::tipoDeclarado(unsigned int tabela, int coluna)
     return it->value(coluna);
 }
 
+namespace {
+
+// The first SELECT of a compound statement up to its WHERE (or the end of
+// its FROM): empty when the statement is not compound or that part takes
+// parameters.
+QString primeiroRamo(const QString &sql)
+{
+    int nivel = 0, corte = -1;
+    bool parametro = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const int fim = sql.indexOf(c, i + 1);
+            if (fim < 0) return {};
+            i = fim;
+            continue;
+        }
+        if (c == u'(') ++nivel;
+        else if (c == u')') --nivel;
+        else if (c == u'$' && corte < 0) parametro = true;
+        if (nivel != 0 || !c.isLetter() || (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))) continue;
+        int f = i;
+        while (f < sql.size() && (sql[f].isLetterOrNumber() || sql[f] == u'_')) ++f;
+        const QStringView palavra = QStringView(sql).mid(i, f - i);
+        if (palavra.compare(u"union", Qt::CaseInsensitive) == 0 || palavra.compare(u"except", Qt::CaseInsensitive) == 0 ||
+            palavra.compare(u"intersect", Qt::CaseInsensitive) == 0)
+            return parametro ? QString() : sql.left(corte < 0 ? i : corte);
+        if (corte < 0 && (palavra.compare(u"where", Qt::CaseInsensitive) == 0 || palavra.compare(u"group", Qt::CaseInsensitive) == 0 ||
+                          palavra.compare(u"having", Qt::CaseInsensitive) == 0))
+            corte = i;
+        i = f - 1;
+    }
+    return {};
+}
+
+} // namespace
+
+// A compound statement's columns come from no table on the server; on the
+// file they take the declared kinds of its first SELECT's columns (money,
+// dates), and so they do here: that SELECT is described once, not run.
+std::vector<QString> MotorPg::tiposDoPrimeiroRamo(const QString &sqlMotor)
+{
+    const QString ramo = primeiroRamo(sqlMotor);
+    if (ramo.isEmpty()) return {};
+    auto it = tiposRamo_.constFind(ramo);
+    if (it != tiposRamo_.constEnd()) return *it;
+    std::vector<QString> tipos;
+    if (emTransacao) executarSilencioso(QStringLiteral("SAVEPOINT keva_ramo"));
+    const QByteArray texto = ramo.toUtf8();
+    Resultado p{PQprepare(con_, "", texto.constData(), 0, nullptr)};
+    const bool preparado = ok(p.r);
+    if (preparado) {
+        Resultado d{PQdescribePrepared(con_, "")};
+        if (ok(d.r))
+            for (int c = 0; c < PQnfields(d.r); ++c) {
+                const Oid tabela = PQftable(d.r, c);
+                tipos.push_back(tabela ? tipoDeclarado(tabela, PQftablecol(d.r, c)) : QString());
+            }
+    }
+    if (emTransacao) {
+        if (!preparado) executarSilencioso(QStringLiteral("ROLLBACK TO SAVEPOINT keva_ramo"));
+        executarSilencioso(QStringLiteral("RELEASE SAVEPOINT keva_ramo"));
+    }
+    tiposRamo_.insert(ramo, tipos);
+    return tipos;
+}
+
 int MotorPg::executar(const QString &sqlMotor, const std::vector<Valor> &valores, Linhas *saida, const QStringList &nomesEscritos)
 {
     const int n = int(valores.size());
@@ -307,11 +390,23 @@ int MotorPg::executar(const QString &sqlMotor, const std::vector<Valor> &valores
         QStringList nomes;
         std::vector<QString> declarados;
         std::vector<Oid> oids;
+        // the names as written (the server folds them to lower case); a "*"
+        // among them spans the columns left over
+        const qsizetype estrela = nomesEscritos.indexOf(QStringLiteral("*"));
+        const qsizetype sobra = ncol - (nomesEscritos.size() - 1);
+        const bool escritos = estrela < 0 ? nomesEscritos.size() == ncol : sobra >= 0;
         for (int c = 0; c < ncol; ++c) {
-            nomes << (nomesEscritos.size() == ncol ? nomesEscritos[c] : QString::fromUtf8(PQfname(r.r, c)));
+            if (!escritos || (estrela >= 0 && c >= estrela && c < estrela + sobra)) nomes << QString::fromUtf8(PQfname(r.r, c));
+            else nomes << nomesEscritos[estrela >= 0 && c >= estrela + sobra ? c - sobra + 1 : c];
             const Oid tabela = PQftable(r.r, c);
             declarados.push_back(tabela ? tipoDeclarado(tabela, PQftablecol(r.r, c)) : QString());
             oids.push_back(PQftype(r.r, c));
+        }
+        if (std::find(declarados.begin(), declarados.end(), QString()) != declarados.end()) {
+            const std::vector<QString> ramo = tiposDoPrimeiroRamo(sqlMotor);
+            if (int(ramo.size()) == ncol)
+                for (int c = 0; c < ncol; ++c)
+                    if (declarados[size_t(c)].isEmpty()) declarados[size_t(c)] = ramo[size_t(c)];
         }
         std::vector<std::vector<Valor>> linhas;
         linhas.reserve(size_t(nlin));

@@ -35,7 +35,11 @@ public:
     void interromper();
     qint64 ultimoId();
     // Declared kinds of columns change with structure statements.
-    void esquecerTipos() { tipos_.clear(); }
+    void esquecerTipos()
+    {
+        tipos_.clear();
+        tiposRamo_.clear();
+    }
     // The schema keva: collation, domains, functions, the version row.
     void prepararEsquema();
 
@@ -44,9 +48,11 @@ public:
 private:
     MotorPg() = default;
     QString tipoDeclarado(unsigned int tabela, int coluna);
+    std::vector<QString> tiposDoPrimeiroRamo(const QString &sqlMotor);
 
     pg_conn *con_ = nullptr;
     QHash<unsigned int, QHash<int, QString>> tipos_;
+    QHash<QString, std::vector<QString>> tiposRamo_; // by the first SELECT of a compound one
 };
 
 } // namespace keva

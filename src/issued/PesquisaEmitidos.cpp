@@ -41,10 +41,11 @@ ConsultaPesquisa montarPesquisa(const FiltroPesquisa &f, QDate hoje)
     pesquisa::Montagem m(hoje);
     const QString numero = f.numero.trimmed();
     if (!numero.isEmpty()) {
-        // the column is a number: digits compare as one, anything else finds nothing
+        // the column is a number: digits compare as one, anything else finds
+        // nothing (a null never equals; a text would be refused by the server)
         const bool digitos = SomenteDigitos(numero) == numero && numero.size() <= 18;
         m.igual(QStringLiteral("ChequeEmi.Cheque"), QStringLiteral("Numero"),
-                digitos ? Valor(numero.toLongLong()) : Valor(numero), QStringLiteral(" Cheque Nro ") + numero);
+                digitos ? Valor(numero.toLongLong()) : Valor(), QStringLiteral(" Cheque Nro ") + numero);
     }
     if (f.valor > Money())
         m.igual(QStringLiteral("ChequeEmi.Valor"), QStringLiteral("ValorRef"), f.valor,

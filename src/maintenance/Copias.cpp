@@ -109,6 +109,8 @@ void conferirBackup(const QString &arquivo, const QString &senha) { abrirBackup(
 
 ResultadoRestauracao restaurarBackup(TDM &dm, const QString &arquivo, const QDateTime &agora, const schema::GanchosAtualizacao &ganchos)
 {
+    if (dm.bd().noServidor())
+        throw ErroBanco(QStringLiteral("A restauração de um banco de dados no servidor é feita no próprio servidor; nada foi alterado."));
     const QString senha = senhaBancoDados();
     auto origem = abrirBackup(arquivo, senha);
     dm.fecharConexao();
@@ -149,9 +151,16 @@ ResultadoCompactacao compactarBanco(TDM &dm, int esperaMs)
 {
     dm.fecharConexao();
     ResultadoCompactacao r;
-    r.antes = QFileInfo(dm.NomeArquivoBd).size();
+    bool servidor = false;
     {
         auto bd = BancoDados::abrir(dm.NomeArquivoBd, senhaBancoDados());
+        servidor = bd->noServidor();
+        // on the server the size is the database's, not a file's
+        const auto tamanho = [&] {
+            return servidor ? bd->escalar(QStringLiteral("SELECT pg_database_size(current_database())")).inteiro()
+                                    : QFileInfo(dm.NomeArquivoBd).size();
+        };
+        r.antes = tamanho();
         bd->definirEspera(esperaMs);
         const QStringList problemas = bd->verificar();
         if (problemas != QStringList{QStringLiteral("ok")})
@@ -163,8 +172,9 @@ ResultadoCompactacao compactarBanco(TDM &dm, int esperaMs)
         if (depois != QStringList{QStringLiteral("ok")})
             throw ErroBanco(QStringLiteral("O banco de dados foi compactado, mas a verificação encontrou problemas.\nDetalhe: ") +
                             depois.mid(0, 5).join(QLatin1Char('\n')));
+        if (servidor) r.depois = tamanho();
     }
-    r.depois = QFileInfo(dm.NomeArquivoBd).size();
+    if (!servidor) r.depois = QFileInfo(dm.NomeArquivoBd).size();
     return r;
 }
 

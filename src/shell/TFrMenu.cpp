@@ -4,6 +4,7 @@
 #include "common/ui/Dialogos.h"
 #include "common/values/DataHora.h"
 #include "common/values/Fabricante.h"
+#include "data/ConfigBanco.h"
 #include "data/TDM.h"
 #include "shell/Atualizacao.h"
 
@@ -595,7 +596,8 @@ void TFrMenu::closeEvent(QCloseEvent *e)
         MsgErro(QString::fromUtf8(erro.what()));
     }
     const auto ultimo = dm.ini().lerData(QStringLiteral("Backup"), QStringLiteral("Ultimo"));
-    if (ultimo && dataHoje().addDays(-30) > *ultimo) {
+    // a database on a server is backed up there, not by this program
+    if (ultimo && dataHoje().addDays(-30) > *ultimo && conexaoServidor().isEmpty()) {
         if (dialogos().confirmar(QStringLiteral("É extramamente importante realizar backup,\nrealizar backup agora"),
                                  QStringLiteral("Cheques KEVA"), IconeMsg::Pergunta)) {
             QAction *backup = acao(QStringLiteral("AcBackup"));

@@ -29,7 +29,3 @@ protected:
     std::optional<keva::teste::BancoServidorTeste> servidor;
     std::unique_ptr<keva::BancoDados> bd;
 };
-
-// What only the file engine has (its catalogue, pragmas, file copies).
-#define SO_NO_ARQUIVO()                                                                                                                    \
-    if (keva::teste::noServidor()) GTEST_SKIP() << "só no arquivo"

@@ -85,6 +85,13 @@ TEST_F(Dialeto, FunctionsOfTheDialect)
         {"IIf(1 > 0, 'sim', 'nao')", "sim"},
         {"IIf(NULL, 'sim', 'nao')", "nao"},
         {"Str(Val('0041'))", " 41"},
+        {"substr('abcdef', 2, 3)", "bcd"},
+        {"substr('abcdef', -3, 2)", "de"},
+        {"substr('abcdef', -2)", "ef"},
+        {"substr('abc', -5, 3)", "a"},
+        {"substr('000000' || 42, -6, 6)", "000042"},
+        {"CAST(julianday('2030-01-11') - julianday('2030-01-01 00:00:00') AS INTEGER)", "10"},
+        {"julianday('2000-01-01')", "2451544.5"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(um(c.expr).texto(), QString::fromUtf8(c.esperado)) << c.expr;
@@ -170,6 +177,44 @@ TEST_F(Dialeto, ADivisionByZeroIsEmptyAndANegativeLimitIsNone)
     EXPECT_EQ(nomes(pagina, {{"N", -1}, {"O", 2}}).size(), 5);
     EXPECT_EQ(nomes(pagina, {{"N", 2}, {"O", 0}}).size(), 2);
     EXPECT_EQ(nomes("SELECT nome FROM Cliente LIMIT -1").size(), 7);
+}
+
+// Nulls sort first as on the file; "+coluna" (the file's hint to leave an
+// index alone) means the column; a compound statement's columns keep the
+// kinds of its first part; a "*" among named columns keeps their names.
+TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
+{
+    bd->executar("CREATE TABLE Venc (ID INTEGER PRIMARY KEY, Dia DATETIME, Nome TEXT(20), Valor MONEY)");
+    bd->executar("INSERT INTO Venc VALUES (1, :D, 'b', :V)", {{"D", QDate(2030, 1, 2)}, {"V", Money::fromCents(100)}});
+    bd->executar("INSERT INTO Venc (ID, Valor) VALUES (2, :V)", {{"V", Money::fromCents(200)}});
+    bd->executar("INSERT INTO Venc VALUES (3, :D, 'a', :V)", {{"D", QDate(2030, 1, 1)}, {"V", Money::fromCents(300)}});
+    struct Caso { const char *sql; QStringList ids; };
+    const Caso casos[] = {
+        {"SELECT ID FROM Venc ORDER BY Dia", {"2", "3", "1"}},
+        {"SELECT ID FROM Venc ORDER BY Dia DESC", {"1", "3", "2"}},
+        {"SELECT ID FROM Venc ORDER BY Nome ASC, ID", {"2", "3", "1"}},
+        {"SELECT ID FROM Venc ORDER BY Upper(Nome) DESC, (ID)", {"1", "3", "2"}},
+        {"select top 2 ID from Venc order by Dia", {"2", "3"}},
+        {"SELECT ID FROM Venc WHERE +Dia < '2030-01-02' ORDER BY +Dia", {"3"}},
+        {"SELECT ID FROM Venc WHERE ID = +ID AND +Nome = 'A' AND ID + 1 = 4", {"3"}},
+    };
+    for (const Caso &c : casos) {
+        QStringList ids;
+        const Linhas l = bd->consultar(QString::fromLatin1(c.sql));
+        for (int i = 0; i < l.quantidade(); ++i) ids << l.valor(i, 0).texto();
+        EXPECT_EQ(ids, c.ids) << c.sql;
+    }
+    const Linhas u = bd->consultar("SELECT 'V' AS T, ID, Dia, Valor FROM Venc WHERE ID = :A "
+                                   "UNION ALL SELECT 'X', ID, Dia, Valor FROM Venc WHERE ID = 3 ORDER BY ID", {{"A", 1}});
+    ASSERT_EQ(u.quantidade(), 2);
+    EXPECT_EQ(u.valor(0, "Valor").dinheiro(), Money::fromCents(100));
+    EXPECT_EQ(u.valor(1, "Valor").dinheiro(), Money::fromCents(300));
+    EXPECT_EQ(u.valor(0, "Dia").dataHora(), QDateTime(QDate(2030, 1, 2), QTime(0, 0)));
+    const QStringList n = bd->consultar("SELECT 'x' AS Primeiro, Venc.*, ID AS Ultimo FROM Venc WHERE ID = 1").nomes();
+    ASSERT_EQ(n.size(), 6);
+    EXPECT_EQ(n.first(), "Primeiro");
+    EXPECT_EQ(n.last(), "Ultimo");
+    EXPECT_EQ(n.mid(1, 4).join(",").toLower(), "id,dia,nome,valor"); // the server's own names are lower case
 }
 
 TEST(LikeEVal, EdgeCases)

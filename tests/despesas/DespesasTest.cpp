@@ -407,6 +407,7 @@ TEST_F(Despesas, EscolhasLembradas)
 
 TEST_F(Despesas, PlanosBuscamPorIndice)
 {
+    SO_NO_ARQUIVO();
     const auto confere = [](const QString &plano, const char *indice) {
         EXPECT_FALSE(plano.contains(u"SCAN TABLE LANCAMENTOS"_s)) << plano.toStdString();
         EXPECT_TRUE(plano.contains(QLatin1String(indice))) << indice << ": " << plano.toStdString();

@@ -343,6 +343,7 @@ QString plano(BancoDados &bd, QString sql, const Parametros &p)
 
 TEST_F(Emitidos, StatementsOnTheIssuedChequesAreSeeks)
 {
+    SO_NO_ARQUIVO();
     const Parametros conta{{u"Conta"_s, 1}};
     Parametros chave = conta;
     chave.set(u"Numero"_s, 10);

@@ -220,6 +220,7 @@ namespace {
 // it) seeks its index instead of reading every movement.
 TEST_F(TelaCaixa, MovementCountsAreSeeks)
 {
+    SO_NO_ARQUIVO();
     const struct {
         const char *sql, *indice;
     } casos[] = {

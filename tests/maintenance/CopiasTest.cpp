@@ -55,6 +55,7 @@ TEST(NomeBackup, DateWithoutLeadingZeros)
 
 TEST_F(Copias, BackupIsEncryptedAndOpensOnlyWithTheKey)
 {
+    SO_NO_ARQUIVO();
     inserirClientes(bd(), 1000, 50, QStringLiteral("Cliente "));
     // A trailing separator still gives one file in that folder.
     const QString arquivo = fazerBackup(dm(), destino.path() + QLatin1Char('/'), QDate(2020, 8, 5));
@@ -77,6 +78,7 @@ TEST_F(Copias, BackupIsEncryptedAndOpensOnlyWithTheKey)
 
 TEST_F(Copias, SecondBackupOfTheDayReplacesTheFirst)
 {
+    SO_NO_ARQUIVO();
     fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
     inserirClientes(bd(), 1000, 3, QStringLiteral("Depois "));
     fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
@@ -98,11 +100,39 @@ TEST_F(Copias, BackupToAMissingFolderWritesNothing)
     EXPECT_FALSE(dm().ini().lerData(QStringLiteral("Backup"), QStringLiteral("Ultimo")));
 }
 
+// On the server the backup and the restore are the server's own (pg_dump):
+// both say so and change nothing; the compaction tells the database's size.
+TEST_F(Copias, OnTheServerBackupAndRestoreAreRefusedAndCompactionTellsItsSize)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só no servidor";
+    inserirClientes(bd(), 1000, 5, QStringLiteral("Cliente "));
+    const qint64 antes = contar(bd(), QStringLiteral("Cliente"));
+    try {
+        fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
+        ADD_FAILURE() << "backup made";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("feita no próprio servidor"))) << e.mensagem().toStdString();
+    }
+    EXPECT_TRUE(arquivosDe(destino.path()).isEmpty());
+    EXPECT_FALSE(dm().ini().lerData(QStringLiteral("Backup"), QStringLiteral("Ultimo")));
+    try {
+        restaurarBackup(dm(), destino.filePath(QStringLiteral("qualquer.bak")), QDateTime::currentDateTime());
+        ADD_FAILURE() << "restored";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("A restauração de um banco de dados no servidor"))) << e.mensagem().toStdString();
+    }
+    const ResultadoCompactacao r = compactarBanco(dm());
+    EXPECT_GT(r.antes, 0);
+    EXPECT_GT(r.depois, 0);
+    EXPECT_EQ(contar(bd(), QStringLiteral("Cliente")), antes);
+}
+
 // The engine's copy runs in one read transaction: a workstation writing all
 // the while (each transaction changes every row) never leaves half of a
 // write in the copy, and its writes go on before and after.
 TEST_F(Copias, BackupIsConsistentWhileAnotherConnectionWrites)
 {
+    SO_NO_ARQUIVO();
     bd().executar(QStringLiteral("CREATE TABLE Teste (ID Integer, Volta Integer, Dados Text(255), CONSTRAINT PkTeste PRIMARY KEY (ID))"));
     {
         Transacao t(bd());
@@ -149,6 +179,7 @@ TEST_F(Copias, BackupIsConsistentWhileAnotherConnectionWrites)
 
 TEST_F(Copias, BackupOnAFullDiskKeepsTheOlderBackupAndTheReminder)
 {
+    SO_NO_ARQUIVO();
     teste::DiscoPequeno disco(600 * 1024);
     if (!disco.montado()) GTEST_SKIP() << "no right to mount a small file system";
     fazerBackup(dm(), disco.pasta(), QDate(2020, 8, 5));
@@ -168,6 +199,7 @@ TEST_F(Copias, BackupOnAFullDiskKeepsTheOlderBackupAndTheReminder)
 
 TEST_F(Copias, RestorePutsTheBackupInPlaceAndKeepsASafetyCopy)
 {
+    SO_NO_ARQUIVO();
     inserirClientes(bd(), 1000, 10, QStringLiteral("Antes "));
     const QString arquivo = fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
     inserirClientes(bd(), 2000, 5, QStringLiteral("Depois "));
@@ -186,6 +218,7 @@ TEST_F(Copias, RestorePutsTheBackupInPlaceAndKeepsASafetyCopy)
 
 TEST_F(Copias, RestoreOfAForeignOrTruncatedFileChangesNothing)
 {
+    SO_NO_ARQUIVO();
     inserirClientes(bd(), 1000, 300, QStringLiteral("Cliente "));
     const QString bom = fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
     const QByteArray inteiro = conteudo(bom);
@@ -233,6 +266,7 @@ TEST_F(Copias, RestoreOfAForeignOrTruncatedFileChangesNothing)
 
 TEST_F(Copias, RestoringAnOldBackupBringsItToTheCurrentShape)
 {
+    SO_NO_ARQUIVO();
     QTemporaryDir antiga;
     const QString arquivo = antiga.filePath(QStringLiteral("Backup Cheques 2015_1_2.bak"));
     schema::criarBancoNovo(arquivo, senhaBancoDados());
@@ -253,6 +287,7 @@ TEST_F(Copias, RestoringAnOldBackupBringsItToTheCurrentShape)
 
 TEST_F(Copias, CompactionShrinksTheFileKeepsDataAndKey)
 {
+    SO_NO_ARQUIVO();
     inserirClientes(bd(), 1000, 2000, QStringLiteral("Cliente "));
     bd().executar(QStringLiteral("DELETE FROM Cliente WHERE COD_CLI >= 1100"));
     const qint64 clientes = contar(bd(), QStringLiteral("Cliente"));
@@ -269,6 +304,7 @@ TEST_F(Copias, CompactionShrinksTheFileKeepsDataAndKey)
 
 TEST_F(Copias, CompactionWhileAnotherWorkstationReadsChangesNothing)
 {
+    SO_NO_ARQUIVO();
     inserirClientes(bd(), 1000, 500, QStringLiteral("Cliente "));
     bd().executar(QStringLiteral("DELETE FROM Cliente WHERE COD_CLI >= 1100"));
     dm().fecharConexao();

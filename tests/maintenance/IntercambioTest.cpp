@@ -1,5 +1,6 @@
 // Cheques moved between two installations through the exchange file.
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 #include "common/values/DataHora.h"
 #include "maintenance/Intercambio.h"
 
@@ -210,7 +211,14 @@ TEST_F(Intercambio, ExportBetweenDatesTakesRegisteredOrChangedInThePeriod)
 TEST_F(Intercambio, AForeignOrDamagedFileIsRefusedWhole)
 {
     chequesPadrao();
-    const QByteArray bom = escreverXml(exportar());
+    const Pacote pacote = exportar();
+    const QByteArray bom = escreverXml(pacote);
+    // a field's name as the engine gave it (the server's are lower case)
+    const auto campo = [&](const char *nome) {
+        for (const QString &c : pacote.campos)
+            if (c.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return c.toUtf8();
+        return QByteArray(nome);
+    };
     QList<QPair<const char *, QByteArray>> casos{
         {"empty", QByteArray()},
         {"not xml", "Cheques,Banco\n1,2\n"},
@@ -219,11 +227,11 @@ TEST_F(Intercambio, AForeignOrDamagedFileIsRefusedWhole)
         {"a DTD", QByteArray(bom).replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE ChequesKEVA [<!ENTITY e \"x\">]>")},
         {"undeclared field", QByteArray(bom).replace("<r ", "<r Invasor=\"1\" ")},
-        {"money not a number", QByteArray(bom).replace("Valor=\"", "Valor=\"x")},
-        {"date not a date", QByteArray(bom).replace("DT_ALTERACAO=\"2026", "DT_ALTERACAO=\"31/01/2026")},
+        {"money not a number", QByteArray(bom).replace(campo("Valor") + "=\"", campo("Valor") + "=\"x")},
+        {"date not a date", QByteArray(bom).replace(campo("DT_ALTERACAO") + "=\"2026", campo("DT_ALTERACAO") + "=\"31/01/2026")},
         {"count differs", QByteArray(bom).replace("<fim registros=\"4\"/>", "<fim registros=\"5\"/>")},
         {"no count", QByteArray(bom).replace("<fim registros=\"4\"/>", "")},
-        {"missing field", QByteArray(bom).replace("<campo nome=\"Conta\" tipo=\"texto\"/>", "")},
+        {"missing field", QByteArray(bom).replace("<campo nome=\"" + campo("Conta") + "\" tipo=\"texto\"/>", "")},
         {"content after the end", QByteArray(bom).replace("</ChequesKEVA>", "</ChequesKEVA><r/>")},
     };
     // cut at many places: nothing before the last byte of the root's end reads
@@ -251,7 +259,7 @@ TEST_F(Intercambio, ImportIsAllOrNothing)
     // cancelled after the third record
     EXPECT_THROW(importar(destino->bd(), p, QString(), [](int n) { return n < 3; }), ImportacaoCancelada);
     // a record the database refuses (the last one)
-    destino->bd().executar(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON Cheque WHEN NEW.Cheque = '000102' "
+    teste::criarFalha(destino->bd(), QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON Cheque WHEN NEW.Cheque = '000102' "
                                           "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     try {
         importarEm(p);

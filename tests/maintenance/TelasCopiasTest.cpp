@@ -35,6 +35,7 @@ protected:
 // there stops the reminder.
 TEST_F(TelasCopias, ReminderYesMakesTheBackup)
 {
+    SO_NO_ARQUIVO();
     dm().ini().escreverData(QStringLiteral("Backup"), QStringLiteral("Ultimo"), hoje().addDays(-31));
     RegistroTelasLocal registro;
     QStringList mostradas;
@@ -69,6 +70,7 @@ TEST_F(TelasCopias, ReminderYesMakesTheBackup)
 
 TEST_F(TelasCopias, BackupScreenAsksForAFolderUntilItHasOne)
 {
+    SO_NO_ARQUIVO();
     dm().ini().escreverTexto(QStringLiteral("backup"), QStringLiteral("destino"), destino.filePath(QStringLiteral("sumiu")));
     TFrBackup fr;
     fr.FormShow();
@@ -104,6 +106,7 @@ TEST_F(TelasCopias, BackupScreenAsksForAFolderUntilItHasOne)
 
 TEST_F(TelasCopias, RestoreScreenConfirmsRestoresAndRefusesAForeignFile)
 {
+    SO_NO_ARQUIVO();
     const QString backup = manutencao::fazerBackup(dm(), destino.path(), QDate(2020, 8, 5));
     bd().executar(QStringLiteral("INSERT INTO Cliente (COD_CLI, nome) VALUES (900, 'Depois do backup')"));
     const qint64 comNovo = clientes();
@@ -169,7 +172,9 @@ TEST_F(TelasCopias, RecuperarBaseOpensTheCompactionWhichTellsItsOutcome)
     EXPECT_EQ(mostrada, QStringLiteral("TFrRecuperarCompactar"));
     EXPECT_TRUE(roteiro.ultimo().texto.startsWith(QStringLiteral("Banco de dados compactado e verificado com sucesso."))) << roteiro.ultimo().texto.toStdString();
 
-    // another workstation writing: told, not silent
+    // another workstation writing: told, not silent (the server's
+    // compaction does not wait for writers)
+    if (teste::noServidor()) return;
     auto outra = BancoDados::abrir(dm().NomeArquivoBd, senhaBancoDados());
     Transacao gravando(*outra);
     roteiro.limpar();
@@ -178,4 +183,26 @@ TEST_F(TelasCopias, RecuperarBaseOpensTheCompactionWhichTellsItsOutcome)
     fr.BuCompactarClick();
     EXPECT_EQ(roteiro.ultimo().titulo, TituloErro);
     EXPECT_TRUE(roteiro.ultimo().texto.contains(QStringLiteral("em uso por outra estação"))) << roteiro.ultimo().texto.toStdString();
+}
+
+// A database on a server: closing a month after the last backup asks
+// nothing, and the backup screen says where backups are made.
+TEST_F(TelasCopias, OnTheServerNoReminderAndTheBackupScreenSaysWhy)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só no servidor";
+    dm().ini().escreverData(QStringLiteral("Backup"), QStringLiteral("Ultimo"), hoje().addDays(-31));
+    {
+        TFrMenu menu(TFrMenu::Ganchos{});
+        ligarComandos(menu);
+        menu.close();
+    }
+    EXPECT_TRUE(roteiro.mostrados().isEmpty());
+
+    TFrBackup fr;
+    fr.FormShow();
+    fr.EdDestino->setText(destino.path());
+    fr.BuSalvarClick();
+    EXPECT_EQ(roteiro.ultimo().titulo, TituloErro);
+    EXPECT_TRUE(roteiro.ultimo().texto.contains(QStringLiteral("feita no próprio servidor"))) << roteiro.ultimo().texto.toStdString();
+    EXPECT_TRUE(QDir(destino.path()).isEmpty());
 }

@@ -2,6 +2,7 @@
 // stored, the account tree and the trial balance, and the plans of their
 // statements on MOVCONTAS.
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 #include "common/values/DataHora.h"
 #include "movimentos/Balancete.h"
 #include "ledger/MascaraConta.h"
@@ -221,7 +222,7 @@ TEST_F(Livro, ATransferMovesMoneyBetweenRegistersAndCancelsOutInTodas)
 TEST_F(Livro, ATransferThatFailsBetweenItsTwoWritesLeavesNeither)
 {
     // the store refuses the incoming leg, after the outgoing one is written
-    bd().executar(u"CREATE TRIGGER falha_entrada BEFORE INSERT ON MOVCONTAS WHEN NEW.VLRENTRADA > 0 "
+    teste::criarFalha(bd(), u"CREATE TRIGGER falha_entrada BEFORE INSERT ON MOVCONTAS WHEN NEW.VLRENTRADA > 0 "
                   u"BEGIN SELECT RAISE(ABORT, 'entrada recusada'); END"_s);
     Movimento t = mov(1, d1, {}, reais(200));
     EXPECT_THROW(transferir(dm(), t, 2), ErroBanco);
@@ -321,6 +322,7 @@ QStringList plano(BancoDados &bd, QString sql, const Parametros &p)
 
 TEST_F(Livro, StatementsOnMovementsAreSeeks)
 {
+    SO_NO_ARQUIVO();
     struct Caso { const char *nome; Consulta c; const char *indice; bool soIndice; bool semOrdenacao; };
     Consulta ultimo{SqlUltimoLancamento, {{u"pTipo"_s, 1}, {u"CodUsuario"_s, 1}}};
     const Caso casos[] = {

@@ -202,6 +202,7 @@ TEST_F(ImportacaoOFX, TudoOuNada)
 // The duplicate test is one seek on the cash register, date, document and description.
 TEST_F(ImportacaoOFX, TesteDeRepeticaoUsaIndice)
 {
+    SO_NO_ARQUIVO();
     for (const auto &[entrada, saida] : {std::pair{true, false}, std::pair{false, true}}) {
         Parametros p{{QStringLiteral("IdCaixa"), 1},
                      {QStringLiteral("His"), QStringLiteral("x")},

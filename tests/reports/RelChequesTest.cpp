@@ -332,6 +332,7 @@ TEST_F(RelCheques, PendingDateRangesIncludeBothDays)
 // Each filtered statement seeks its index on Cheque.
 TEST_F(RelCheques, FilteredStatementsSeekTheirIndex)
 {
+    SO_NO_ARQUIVO();
     Filtro sit = periodo(Tipo::PorSituacao, QDate(2020, 1, 1), QDate(2020, 1, 31));
     sit.codSituacao = 1;
     Filtro cli = periodo(Tipo::PorCliente, {}, {});

@@ -17,6 +17,19 @@
 
 namespace keva::teste {
 
+// On the database `bd` is connected to, whichever test database is current.
+inline void executarNoServidor(BancoDados &bd, const QString &sql)
+{
+    const QString banco = bd.escalar(QStringLiteral("SELECT current_database()")).texto();
+    PGconn *pg = PQconnectdb(conexaoCluster(banco).toUtf8().constData());
+    PGresult *r = PQstatus(pg) == CONNECTION_OK ? PQexec(pg, sql.toUtf8().constData()) : nullptr;
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string erro = PQerrorMessage(pg);
+    PQclear(r);
+    PQfinish(pg);
+    if (!ok) throw std::runtime_error("falha simulada no servidor: " + erro);
+}
+
 inline void criarFalha(BancoDados &bd, const QString &gatilho)
 {
     if (!bd.noServidor()) {
@@ -34,13 +47,17 @@ inline void criarFalha(BancoDados &bd, const QString &gatilho)
                                        "CREATE TRIGGER %3 BEFORE %4 ON %5 FOR EACH ROW %6 EXECUTE FUNCTION %1();")
                             .arg(funcao, m.captured(5), nome, m.captured(2), m.captured(3),
                                  m.captured(4).isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(m.captured(4)));
-    PGconn *pg = PQconnectdb(conexaoServidor().toUtf8().constData());
-    PGresult *r = PQstatus(pg) == CONNECTION_OK ? PQexec(pg, sql.toUtf8().constData()) : nullptr;
-    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
-    const std::string erro = PQerrorMessage(pg);
-    PQclear(r);
-    PQfinish(pg);
-    if (!ok) throw std::runtime_error("criarFalha: " + erro);
+    executarNoServidor(bd, sql);
+}
+
+// Takes the refusal away again (`tabela` names it on the server).
+inline void removerFalha(BancoDados &bd, const QString &nome, const QString &tabela)
+{
+    if (!bd.noServidor()) {
+        bd.executar(QStringLiteral("DROP TRIGGER ") + nome);
+        return;
+    }
+    executarNoServidor(bd, QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION falha_%1();").arg(nome, tabela));
 }
 
 } // namespace keva::teste

@@ -12,12 +12,17 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtGlobal>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
 namespace keva::teste {
 
 inline bool noServidor() { return qEnvironmentVariable("KEVA_TEST_ENGINE") == QLatin1String("postgres"); }
+
+// What only the file engine has (its catalogue, pragmas, query plans, file copies).
+#define SO_NO_ARQUIVO()                                                                                                                    \
+    if (keva::teste::noServidor()) GTEST_SKIP() << "só no arquivo"
 
 inline QString conexaoCluster(const QString &banco)
 {

@@ -335,6 +335,7 @@ TEST_F(PesquisaTitulos, TheTitlesHaveEachFilterUsedInOrder)
 // search that a filter does not restrict (the bills under an account filter).
 TEST_F(PesquisaTitulos, SeekableFiltersSeekTheirIndex)
 {
+    SO_NO_ARQUIVO();
     struct Plano {
         const char *nome;
         std::function<void(FiltroCheque &)> preencher;

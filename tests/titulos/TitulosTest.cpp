@@ -2,6 +2,7 @@
 // bill to a client by name, the returned-bills count, the closed cash, and
 // the plans of the statements on TITULO.
 #include "../support/BancoApp.h"
+#include "../support/FalhaSimulada.h"
 #include "common/values/DataHora.h"
 #include "titulos/LancamentoTitulo.h"
 #include "titulos/SerieTitulos.h"
@@ -216,11 +217,11 @@ TEST_F(Titulos, ASeriesIsAllOrNothingAndRefusedWithTheCashClosed)
     const qint64 id = gravado(novo(u"10"_s));
     const auto parcelas = gerarParcelas(11, reais("10"), QDate(2030, 1, 1), 4, false, 15);
     // the third row fails inside the save: none of the series stays
-    bd().executar(u"CREATE TRIGGER falha BEFORE INSERT ON Titulo WHEN NEW.NUM_TIT = '13' "
+    teste::criarFalha(bd(), u"CREATE TRIGGER falha BEFORE INSERT ON Titulo WHEN NEW.NUM_TIT = '13' "
                   "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s);
     EXPECT_THROW(gravarParcelas(dm(), id, parcelas), ErroBanco);
     EXPECT_EQ(contar(u"SELECT Count(*) FROM Titulo"_s), 1);
-    bd().executar(u"DROP TRIGGER falha"_s);
+    teste::removerFalha(bd(), u"falha"_s, u"Titulo"_s);
 
     fecharCaixa();
     EXPECT_EQ(gravarParcelas(dm(), id, parcelas).resultado, Resultado::CaixaFechado);
@@ -264,7 +265,7 @@ TEST_F(Titulos, ANewBillWithoutClientIsLinkedByItsExactName)
 
 TEST_F(Titulos, TheLinkFailingLeavesNeitherTheBillNorTheClient)
 {
-    bd().executar(u"CREATE TRIGGER falha BEFORE INSERT ON Cliente BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s);
+    teste::criarFalha(bd(), u"CREATE TRIGGER falha BEFORE INSERT ON Cliente BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"_s);
     Titulo t = novo(u"77"_s, std::nullopt, u"Novo Cliente"_s);
     EXPECT_THROW(gravarNovo(dm(), t, true), ErroBanco);
     EXPECT_EQ(contar(u"SELECT Count(*) FROM Titulo"_s), 0);
@@ -337,6 +338,7 @@ QStringList plano(BancoDados &bd, QString sql, const Parametros &p)
 
 TEST_F(Titulos, EveryStatementOnTheBillsIsASeek)
 {
+    SO_NO_ARQUIVO();
     const Parametros cliente{{u"CodCli"_s, 7}};
     const Parametros numero{{u"Numero"_s, u"123"_s}};
     const Parametros id{{u"Id"_s, 5}};

@@ -43,8 +43,11 @@ std::optional<Linhas> lerComProgresso(BancoDados &bd, const QString &sql, const 
     auto leitura = std::make_shared<Leitura>();
     const QString arquivo = bd.arquivo();
     std::thread trabalho([leitura, arquivo, senha, sql, p] {
+        // outside the try: a failed read (a cancel) must not free the
+        // connection while the window may still interrupt it
+        std::unique_ptr<BancoDados> conexao;
         try {
-            std::unique_ptr<BancoDados> conexao = BancoDados::abrir(arquivo, senha);
+            conexao = BancoDados::abrir(arquivo, senha);
             conexao->definirEspera(5000);
             {
                 std::lock_guard<std::mutex> g(leitura->trava);
