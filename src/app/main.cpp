@@ -37,7 +37,8 @@ PastaAplicacao pastaDaAplicacao(const QCommandLineParser &args)
 // installer's --create-database step); the upgrade then runs at the opening.
 void prepararPastaInstalada(const PastaAplicacao &pasta)
 {
-    if (!pasta.instalada) return;
+    // a workstation on a server keeps no database file of its own
+    if (!pasta.instalada || !conexaoServidor().isEmpty()) return;
     const QString arquivo = QDir(pasta.pasta).absoluteFilePath(QStringLiteral("Cheques.her"));
     try {
         schema::criarBancoNovoSeFaltar(arquivo, senhaBancoDados());
@@ -64,7 +65,8 @@ int criarBanco(const QString &pasta)
         std::fprintf(stderr, "Não foi possível criar o banco de dados: %s\n", e.what());
         return 1;
     }
-    std::printf("Banco de dados criado: %s\n", qPrintable(QDir::toNativeSeparators(arquivo)));
+    if (!conexaoServidor().isEmpty()) std::printf("Banco de dados criado no servidor.\n");
+    else std::printf("Banco de dados criado: %s\n", qPrintable(QDir::toNativeSeparators(arquivo)));
     return 0;
 }
 
@@ -317,6 +319,7 @@ int main(int argc, char **argv)
             QCommandLineParser args;
             prepararOpcoes(args);
             args.process(app);
+            if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
             QString pasta;
             try {
                 const PastaAplicacao escolhida = pastaDaAplicacao(args);
@@ -326,7 +329,6 @@ int main(int argc, char **argv)
                 escreverErro(e.mensagem());
                 return 1;
             }
-            if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
             if (args.isSet(QStringLiteral("copy-to-server"))) return copiarParaServidor(pasta, args.value(QStringLiteral("copy-to-server")));
             if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
             if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
@@ -357,10 +359,21 @@ int main(int argc, char **argv)
     try {
         const PastaAplicacao escolhida = pastaDaAplicacao(args);
         pasta = escolhida.pasta;
+        lerConexaoServidorDoIni(QDir(pasta).filePath(QStringLiteral("ArqIni.ini")));
         prepararPastaInstalada(escolhida);
     } catch (const ErroConfInstalacao &e) {
         MsgErro(e.mensagem());
         return 1;
+    }
+    if (!conexaoServidor().isEmpty()) {
+        // a new, empty database on the server gets its base tables here; the
+        // upgrade at the opening brings it to the current shape
+        try {
+            schema::criarNoServidorSeVazio(senhaBancoDados());
+        } catch (const ErroBanco &e) {
+            MsgErro(e.mensagem());
+            return 1;
+        }
     }
 
     TDM dm(pasta, {[](const QString &texto, const QString &titulo) { dialogos().mensagem(texto, titulo, IconeMsg::Aviso); },

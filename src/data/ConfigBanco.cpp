@@ -1,5 +1,7 @@
 #include "data/ConfigBanco.h"
 
+#include "data/ArqIni.h"
+
 #include <QtGlobal>
 
 namespace keva {
@@ -34,6 +36,13 @@ void definirConexaoServidor(const QString &conexao)
 {
     conexaoDefinida() = conexao.trimmed();
     conexaoFoiDefinida() = true;
+}
+
+void lerConexaoServidorDoIni(const QString &arquivoIni)
+{
+    if (!conexaoServidor().isEmpty()) return;
+    const QString doIni = ArqIni(arquivoIni).lerTexto(QStringLiteral("Servidor"), QStringLiteral("Conexao"));
+    if (!doIni.trimmed().isEmpty()) definirConexaoServidor(doIni);
 }
 
 } // namespace keva

@@ -16,5 +16,8 @@ QString senhaBancoDados();
 // password file or PGPASSWORD gives it).
 QString conexaoServidor();
 void definirConexaoServidor(const QString &conexao);
+// The ini file's [Servidor] Conexao, when neither --server nor the
+// environment named a server.
+void lerConexaoServidorDoIni(const QString &arquivoIni);
 
 } // namespace keva

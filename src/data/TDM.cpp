@@ -53,6 +53,14 @@ QString TDM::textoArquivoEstranho(const QString &arquivo)
         .arg(QDir::toNativeSeparators(arquivo), QLatin1String(fabricante::EmailSuporte));
 }
 
+QString TDM::textoServidorEstranho(const QString &conexao)
+{
+    return QStringLiteral("O banco de dados no servidor\n\"%1\"\nnão contém um banco de dados do Controle de Cheques KEVA (tem "
+                          "outro conteúdo) e não foi alterado.\nConfira a conexão ou entre em contato com o desenvolvedor,\n"
+                          "email: %2\no sistema será fechado!")
+        .arg(conexao, QLatin1String(fabricante::EmailSuporte));
+}
+
 QString TDM::textoSemGravacao(const QString &caminho)
 {
     return QStringLiteral("O sistema não consegue gravar em\n\"%1\"\n(falta permissão de gravação para este usuário, ou o disco "
@@ -85,10 +93,7 @@ bool TDM::DataModuleCreate()
     NomeArquivoBd = pasta_ + QStringLiteral("Cheques.her");
     // A server named in the ini file ([Servidor] Conexao, never a password)
     // when neither --server nor the environment gave one.
-    if (conexaoServidor().isEmpty()) {
-        const QString doIni = ini_->lerTexto(QStringLiteral("Servidor"), QStringLiteral("Conexao"));
-        if (!doIni.trimmed().isEmpty()) definirConexaoServidor(doIni);
-    }
+    lerConexaoServidorDoIni(ini_->caminho());
     const bool servidor = !conexaoServidor().isEmpty();
     VerificarSomenteLeitura(pasta_);
     VerificarSomenteLeitura(ini_->caminho());
@@ -116,7 +121,9 @@ bool TDM::DataModuleCreate()
     for (const char *tabela : {"Cliente", "Cheque", "Config"}) {
         if (bd_->existeTabela(QLatin1String(tabela))) continue;
         fecharConexao();
-        if (interface_.aviso) interface_.aviso(textoArquivoEstranho(NomeArquivoBd), QStringLiteral("Controle de Cheques KEVA"));
+        if (interface_.aviso)
+            interface_.aviso(servidor ? textoServidorEstranho(conexaoServidor()) : textoArquivoEstranho(NomeArquivoBd),
+                             QStringLiteral("Controle de Cheques KEVA"));
         return false;
     }
     try {

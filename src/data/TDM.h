@@ -74,6 +74,8 @@ public:
     // A file that does not hold this system's base tables (empty after an
     // interrupted copy, or another program's database).
     static QString textoArquivoEstranho(const QString &arquivo);
+    // The same of a database on the server (another program's tables).
+    static QString textoServidorEstranho(const QString &conexao);
     // A folder or file this process cannot really write.
     static QString textoSemGravacao(const QString &caminho);
     // The first of the application folder, the database file and the ini

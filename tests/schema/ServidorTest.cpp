@@ -8,12 +8,15 @@
 #include "data/ConfigBanco.h"
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
+#include "data/TDM.h"
 #include "data/schema/CopiaServidor.h"
 #include "support/ServidorTeste.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 using namespace keva;
 
@@ -80,6 +83,37 @@ TEST(Servidor, TheUpgradeStepsGiveTheFilesShapeAndKeepTheVersionInTheDatabase)
     EXPECT_FALSE(r.interrompido);
     EXPECT_TRUE(r.aplicados.empty());
     EXPECT_TRUE(erros.empty()) << erros.front().toStdString();
+}
+
+// The README's set-up: an empty database on the server, and workstations
+// started on it. The first makes the base tables (two at once: one does);
+// another program's database is left alone and refused with a sentence
+// that names the server, not a file.
+TEST(Servidor, TheFirstStartOnAnEmptyDatabaseMakesItsBaseTablesOnce)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
+    {
+        teste::BancoServidorTeste vazio;
+        std::atomic<int> feitos{0};
+        std::vector<std::thread> estacoes;
+        for (int i = 0; i < 2; ++i)
+            estacoes.emplace_back([&] { feitos += schema::criarNoServidorSeVazio(Senha) ? 1 : 0; });
+        for (auto &e : estacoes) e.join();
+        EXPECT_EQ(feitos, 1);
+        auto bd = BancoDados::abrir(QString(), Senha);
+        EXPECT_TRUE(bd->existeTabela("Config"));
+        EXPECT_GT(bd->escalar("SELECT count(*) FROM BANCO").inteiro(), 10);
+        EXPECT_FALSE(schema::criarNoServidorSeVazio(Senha));
+    }
+    teste::BancoServidorTeste alheio;
+    BancoDados::abrir(QString(), Senha)->executar("CREATE TABLE Alheia (x INTEGER)");
+    EXPECT_FALSE(schema::criarNoServidorSeVazio(Senha));
+    QTemporaryDir dir;
+    QString aviso;
+    TDM dm(dir.path() + "/", {[&](const QString &texto, const QString &) { aviso = texto; }, {}});
+    EXPECT_FALSE(dm.DataModuleCreate());
+    EXPECT_TRUE(aviso.startsWith("O banco de dados no servidor\n\"" + alheio.conexao())) << aviso.toStdString();
+    EXPECT_FALSE(BancoDados::abrir(QString(), Senha)->existeTabela("Cliente"));
 }
 
 TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)

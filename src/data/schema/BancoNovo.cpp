@@ -107,6 +107,18 @@ void criarBancoNovo(const QString &arquivo, const QString &senha)
 
 namespace keva::schema {
 
+bool criarNoServidorSeVazio(const QString &senha)
+{
+    auto bd = BancoDados::abrir(QString(), senha);
+    if (!bd->noServidor()) return false;
+    Transacao t(*bd);
+    if (bd->escalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'")).inteiro() > 0)
+        return false;
+    montar(*bd);
+    t.confirmar();
+    return true;
+}
+
 bool criarBancoNovoSeFaltar(const QString &arquivo, const QString &senha)
 {
     if (QFileInfo::exists(arquivo)) return false;

@@ -23,4 +23,10 @@ namespace keva::schema {
 // first). Throws ErroBanco when it cannot be created.
 bool criarBancoNovoSeFaltar(const QString &arquivo, const QString &senha);
 
+// The first start on a new, empty database on the server (conexaoServidor()):
+// its base tables, made by the first workstation under the write lock; the
+// others find them. False when the database has tables already (ours, or
+// another's, which are left alone). Throws ErroBanco.
+bool criarNoServidorSeVazio(const QString &senha);
+
 } // namespace keva::schema
