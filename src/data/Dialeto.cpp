@@ -372,7 +372,11 @@ void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
         }
         if (tok.tipo != Token::Tipo::Nome) continue;
         if (tok.eh("order") && k + 2 < sig.size() && t[sig[k + 1]].eh("by")) {
-            // nulls sort first as on the file (the server puts them last)
+            // Nulls sort first as on the file (the server puts them last).
+            // Not under a limit (TOP n, a page): there the server's indexes
+            // give the order without reading the table, and they keep nulls
+            // last.
+            const size_t antesDaOrdem = sufixos.size();
             int nivel = 0;
             size_t m = k + 2, fimItem = k + 1;
             auto fechar = [&](size_t ultimo) {
@@ -394,6 +398,9 @@ void traduzirParaPg(std::vector<Token> &t, std::vector<QString> &antes)
                     break;
             }
             fechar(m - 1);
+            const bool limitada = (m < sig.size() && (t[sig[m]].eh("limit") || t[sig[m]].eh("offset") || t[sig[m]].eh("fetch"))) ||
+                                  antes[sig[m - 1] + 1].contains(QLatin1String(" LIMIT "));
+            if (limitada) sufixos.resize(antesDaOrdem);
             continue;
         }
         if (tok.eh("limit") && k + 1 < sig.size()) {

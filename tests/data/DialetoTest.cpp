@@ -1,6 +1,7 @@
 #include "BancoTeste.h"
 
 #include "common/values/DataHora.h"
+#include "data/Dialeto.h"
 #include "data/FuncoesSql.h"
 
 #include <cstdlib>
@@ -179,7 +180,8 @@ TEST_F(Dialeto, ADivisionByZeroIsEmptyAndANegativeLimitIsNone)
     EXPECT_EQ(nomes("SELECT nome FROM Cliente LIMIT -1").size(), 7);
 }
 
-// Nulls sort first as on the file; "+coluna" (the file's hint to leave an
+// Nulls sort first as on the file (not under a limit, where the server's
+// indexes give the order); "+coluna" (the file's hint to leave an
 // index alone) means the column; a compound statement's columns keep the
 // kinds of its first part; a "*" among named columns keeps their names.
 TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
@@ -194,7 +196,7 @@ TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
         {"SELECT ID FROM Venc ORDER BY Dia DESC", {"1", "3", "2"}},
         {"SELECT ID FROM Venc ORDER BY Nome ASC, ID", {"2", "3", "1"}},
         {"SELECT ID FROM Venc ORDER BY Upper(Nome) DESC, (ID)", {"1", "3", "2"}},
-        {"select top 2 ID from Venc order by Dia", {"2", "3"}},
+        {"select top 2 ID from Venc order by ID desc", {"3", "2"}},
         {"SELECT ID FROM Venc WHERE +Dia < '2030-01-02' ORDER BY +Dia", {"3"}},
         {"SELECT ID FROM Venc WHERE ID = +ID AND +Nome = 'A' AND ID + 1 = 4", {"3"}},
     };
@@ -210,6 +212,10 @@ TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
     EXPECT_EQ(u.valor(0, "Valor").dinheiro(), Money::fromCents(100));
     EXPECT_EQ(u.valor(1, "Valor").dinheiro(), Money::fromCents(300));
     EXPECT_EQ(u.valor(0, "Dia").dataHora(), QDateTime(QDate(2030, 1, 2), QTime(0, 0)));
+    // under a limit the server's own order stays, so its indexes serve
+    for (const char *limitada : {"select top 5 ID from Venc order by Dia", "SELECT ID FROM Venc ORDER BY Dia LIMIT :N OFFSET :O"})
+        EXPECT_FALSE(sql::traduzir(QString::fromLatin1(limitada), sql::Alvo::PostgreSQL).sql.contains("NULLS")) << limitada;
+    EXPECT_TRUE(sql::traduzir("SELECT ID FROM Venc ORDER BY Dia DESC, ID", sql::Alvo::PostgreSQL).sql.contains("Dia DESC NULLS LAST, ID NULLS FIRST"));
     const QStringList n = bd->consultar("SELECT 'x' AS Primeiro, Venc.*, ID AS Ultimo FROM Venc WHERE ID = 1").nomes();
     ASSERT_EQ(n.size(), 6);
     EXPECT_EQ(n.first(), "Primeiro");
