@@ -135,13 +135,17 @@ find "$build" -name 'Auto*Info.json' -exec sed -n \
   's/^[[:space:]]*"[A-Z_]*_EXECUTABLE"[[:space:]]*:[[:space:]]*"\(\/[^"]*\)".*/compilação\t\1/p' {} + \
   >> "$work/files"
 
-# 3. the programs: link each again (into $work) under strace, and ldd it
+# 3. the programs: link again (into $work) under strace, and ldd each. What
+#    the linker reads besides the project's own objects and archives
+#    (relative paths in the build tree) follows from the rest of its command
+#    line: programs whose link lines agree on everything else are linked once.
 mapfile -t programs < <(find "$build/bin" "$build/tests" "$build/bench" -maxdepth 1 \
   -type f -perm -u+x 2>/dev/null | while read -r f; do
     [ "$(head -c 4 "$f" | od -An -c | tr -d ' ')" = '177ELF' ] && echo "$f"; done | sort)
 [ ${#programs[@]} -gt 0 ] || fail "nenhum programa compilado em $build/bin, $build/tests ou $build/bench."
 
 i=0
+declare -A linked=()
 for prog in "${programs[@]}"; do
   rel=${prog#"$build"/}
   cmd=$(ninja -C "$build" -t commands -s "$rel" | tail -n 1)
@@ -150,13 +154,6 @@ for prog in "${programs[@]}"; do
   out=" -o $rel "
   [[ $cmd == *"$out"* ]] || fail "não achei o comando de ligação de $rel: $cmd"
   cmd=${cmd/"$out"/ -o "$work/linked" }
-  i=$((i + 1))
-  if ! (cd "$build" && strace -f -z -q -s 4096 -e trace=open,openat,execve \
-        -o "$work/link$i.trace" sh -c "$cmd") > "$work/link.log" 2>&1; then
-    cat "$work/link.log" >&2
-    fail "a ligação de $rel falhou (saída acima)."
-  fi
-  trace_paths ligação "$work/link$i.trace"
 
   ldd "$prog" > "$work/ldd" 2>&1 || { cat "$work/ldd" >&2; fail "ldd $rel falhou."; }
   if grep -q 'not found' "$work/ldd"; then
@@ -164,7 +161,20 @@ for prog in "${programs[@]}"; do
     fail "$rel pede bibliotecas que não estão instaladas (acima)."
   fi
   awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^\//) print "bibliotecas\t" $i }' "$work/ldd" >> "$work/files"
+
+  read -ra words <<< "$cmd"
+  signature=$(printf '%s\n' "${words[@]}" | grep -v -e '^[^-/]' -e '^-o$' | tr '\n' ' ')
+  [ -z "${linked[$signature]:-}" ] || continue
+  linked[$signature]=$rel
+  i=$((i + 1))
+  if ! (cd "$build" && strace -f -z -q -s 4096 -e trace=open,openat,execve \
+        -o "$work/link$i.trace" sh -c "$cmd") > "$work/link.log" 2>&1; then
+    cat "$work/link.log" >&2
+    fail "a ligação de $rel falhou (saída acima)."
+  fi
+  trace_paths ligação "$work/link$i.trace"
 done
+echo "check-packages: ${#programs[@]} programas, $i ligações diferentes refeitas sob strace." >&2
 
 # --------------------------------------------------------------- ownership
 # Every name to look up: the path as read (without "..") and the file it

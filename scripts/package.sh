@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package (chequeskeva_<versão>_<arq>.deb) in ./build-deb
+# Builds the Debian package (chequeskeva_<versão>_<arq>.deb) from a build tree
 # and checks it with lintian.
 #
-#   scripts/package.sh [BUILD_DIR]     (default: build-deb)
+#   scripts/package.sh [BUILD_DIR]     (default: build)
 #
-# Only the program and the package's own files are built: no tests, no
-# benchmarks (compiled objects come from ccache when a build exists).
+# The package takes the build tree's own program: the tree is configured once
+# more with the package's install rules (which change no compile or link
+# command) and only what is missing is built, so a built tree compiles and
+# links nothing again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-deb}
+build=${1:-build}
 
 scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DKEVA_PACOTE=ON -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro -Wl,-z,now" >/dev/null
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake -S . -B "$build" -DKEVA_PACOTE=ON -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target chequeskeva keva_pacote
 rm -f "$build"/chequeskeva_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -22,8 +25,8 @@ deb=$(ls "$build"/chequeskeva_*.deb)
 
 # Neither errors nor warnings (none is overridden). Left at the "info" level:
 # hardening-no-fortify-functions (-D_FORTIFY_SOURCE would change every
-# compile command, so the package could no longer reuse the developer
-# build's objects from ccache), binary-has-unneeded-section .comment and a
-# spelling hint on a word of an SQL text.
+# compile command of the one build the package is taken from),
+# binary-has-unneeded-section .comment and a spelling hint on a word of an
+# SQL text.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 echo "$deb"

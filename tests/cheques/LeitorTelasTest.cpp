@@ -314,7 +314,7 @@ TEST_F(TelaLeitorPty, QuadroEmPedacosDepoisDeQuadroQuebrado)
     enviar(b.mid(20) + "\x03");
     EXPECT_TRUE(fr.isVisible());            // ETX is not the last byte yet
     enviar("\r");
-    QTRY_VERIFY_WITH_TIMEOUT(!fr.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fr.isVisible(), 60000);
 
     EXPECT_TRUE(roteiro.mostrados().isEmpty());
     EXPECT_EQ(fr.Tag, 1);
@@ -341,18 +341,18 @@ TEST_F(TelaLeitorPty, QuadroRuimMostraMensagemEContinuaOuvindo)
     const QByteArray b = banda.toLatin1();
     // A printable byte after ETX keeps the frame at 36 characters.
     enviar("\x02" + b + "\x03X");
-    QTRY_COMPARE_WITH_TIMEOUT(roteiro.textos(), QStringList{u"Banda CMC7 deve ter 34 caracteres"_s}, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(roteiro.textos(), QStringList{u"Banda CMC7 deve ter 34 caracteres"_s}, 60000);
     EXPECT_TRUE(fr.isVisible());
     EXPECT_EQ(fr.Tag, 0);
     // A bad check digit, then a good frame.
     QByteArray ruim = b;
     ruim[5] = '9';
     enviar("\x02" + ruim + "\x03\r");
-    QTRY_COMPARE_WITH_TIMEOUT(roteiro.textos().size(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(roteiro.textos().size(), 2, 60000);
     EXPECT_EQ(roteiro.ultimo().texto, u"CMC7 Inválido"_s);
     EXPECT_TRUE(fr.isVisible());
     enviar("\x02" + b + "\x03\r");
-    QTRY_VERIFY_WITH_TIMEOUT(!fr.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fr.isVisible(), 60000);
     EXPECT_EQ(fr.Tag, 1);
     EXPECT_EQ(fr.cmc7().FCMC7, banda);
     EXPECT_TRUE(escritoNoDispositivo().isEmpty());

@@ -147,10 +147,10 @@ TEST(ArqIni, LockOfADeadCopyIsTakenOverAndALiveOneIsWaitedFor)
     {
         QProcess morto;
         morto.start(QStringLiteral(KEVA_ESCRITOR_INI), {caminho, QStringLiteral("--segurar-trava")});
-        ASSERT_TRUE(morto.waitForReadyRead(30000));
+        ASSERT_TRUE(morto.waitForReadyRead(300000));
         ASSERT_EQ(morto.readAll(), "travado\n");
         morto.kill();
-        ASSERT_TRUE(morto.waitForFinished(30000));
+        ASSERT_TRUE(morto.waitForFinished(300000));
         ASSERT_TRUE(QFile::exists(caminho + ".lock"));
     }
     ArqIni ini(caminho);

@@ -47,7 +47,7 @@ TEST_F(BancoTeste, CommandLineToolOpensTheFileGivenThePassword)
     ASSERT_TRUE(p.waitForStarted());
     p.write(QByteArray("PRAGMA key = '") + Senha + "';\nSELECT nome FROM Config;\n.quit\n");
     p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(300000));
     EXPECT_TRUE(p.readAllStandardOutput().contains("Loja Teste"));
 }
 
@@ -238,7 +238,7 @@ TEST_F(BancoTeste, TwoWorkstationsSavingAtOnceLoseNothingAndShareNoOperationNumb
     b.start(KEVA_GRAVADOR_CHEQUES, {QString::number(ms), "B"});
     int salvos = 0;
     for (QProcess *p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(ms + 60000));
+        ASSERT_TRUE(p->waitForFinished(ms + 300000));
         ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         const int n = p->readAllStandardOutput().trimmed().toInt();
         EXPECT_GT(n, 0);

@@ -26,8 +26,8 @@ class Intercambio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_THROW(origem = std::make_unique<teste::BancoApp>());
-        ASSERT_NO_THROW(destino = std::make_unique<teste::BancoApp>());
+        origem = std::make_unique<teste::BancoApp>();
+        destino = std::make_unique<teste::BancoApp>();
         BancoDados &a = origem->bd();
         a.executar(QStringLiteral("INSERT INTO Cliente (COD_CLI, nome, cidade, obs, Salario, CPF_CLI) VALUES (10, '  Maria d''Ávila ', "
                                   "'Recife', :O, :S, '123.456.789-09')"),

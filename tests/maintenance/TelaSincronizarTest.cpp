@@ -24,8 +24,8 @@ class TelaSincronizar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_THROW(origem = std::make_unique<teste::BancoApp>());
-        ASSERT_NO_THROW(destino = std::make_unique<teste::BancoApp>());
+        origem = std::make_unique<teste::BancoApp>();
+        destino = std::make_unique<teste::BancoApp>();
         BancoDados &a = origem->bd();
         a.executar(QStringLiteral("INSERT INTO Cliente (COD_CLI, nome) VALUES (7, 'Ana')"));
         for (int i = 1; i <= 3; ++i)

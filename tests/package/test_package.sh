@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 
 fail() { echo "test_package: $*" >&2; exit 1; }
 
-deb=$(scripts/package.sh build-deb | tail -n 1)
+deb=$(scripts/package.sh build | tail -n 1)
 [ -f "$deb" ] || fail "o pacote não foi gerado ($deb)."
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/test-package.XXXXXX")

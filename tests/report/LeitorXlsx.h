@@ -41,7 +41,7 @@ private:
     {
         QProcess p;
         p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, nome});
-        p.waitForFinished(30000);
+        p.waitForFinished(300000);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

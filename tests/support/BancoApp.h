@@ -7,6 +7,8 @@
 #include "support/ServidorTeste.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QLockFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -77,30 +79,51 @@ private:
                                   .arg(programa.lastModified().toSecsSinceEpoch());
             garantirModeloServidor(n, [] {
                 QTemporaryDir pasta;
-                criarAtualizado(pasta);
+                if (!pasta.isValid()) throw std::runtime_error("no temporary folder");
+                criarAtualizado(pasta.path());
             });
             return n;
         }();
         return nome;
     }
 
+    // The upgraded installation of this test program's build, made once for
+    // all its test processes (CTest runs each test in a process of its own)
+    // and kept in the temporary folder: its name changes with the program's
+    // path and build, and the one making it holds a lock the others wait on.
     static const QString &pastaModelo()
     {
-        static QTemporaryDir modelo;
         static const QString pasta = [] {
-            criarAtualizado(modelo);
-            return modelo.path();
+            const QFileInfo programa(QCoreApplication::applicationFilePath());
+            const QString base = QDir::tempPath() + QStringLiteral("/keva-modelo-%1-%2")
+                                     .arg(programa.fileName(), QString::number(qHash(programa.absoluteFilePath()), 16));
+            const QString p = base + QLatin1Char('-') + QString::number(programa.lastModified().toSecsSinceEpoch());
+            QLockFile trava(p + QStringLiteral(".lock"));
+            trava.setStaleLockTime(0); // never stale by age (a slow holder); a dead holder's is taken over
+            if (!trava.tryLock(15 * 60 * 1000))
+                throw std::runtime_error("o modelo da instalação de teste não ficou pronto em 15 minutos (outro processo o prepara)");
+            if (!QFileInfo::exists(p + QStringLiteral("/Cheques.her"))) {
+                // older builds of this same program leave theirs behind
+                QDir tmp(QDir::tempPath());
+                for (const QString &velho : tmp.entryList({QFileInfo(base).fileName() + QStringLiteral("-*")}, QDir::Dirs))
+                    if (!velho.endsWith(QStringLiteral(".parcial"))) QDir(tmp.filePath(velho)).removeRecursively();
+                const QString parcial = p + QStringLiteral(".parcial");
+                QDir(parcial).removeRecursively();
+                if (!QDir().mkpath(parcial)) throw std::runtime_error("no temporary folder");
+                criarAtualizado(parcial);
+                if (!QDir().rename(parcial, p)) throw std::runtime_error("could not keep the model installation");
+            }
+            return p;
         }();
         return pasta;
     }
 
     // A new installation in the folder (on the server when one is set),
     // brought to the current shape.
-    static void criarAtualizado(const QTemporaryDir &pasta)
+    static void criarAtualizado(const QString &pasta)
     {
-        if (!pasta.isValid()) throw std::runtime_error("no temporary folder");
-        schema::criarBancoNovo(pasta.filePath(QStringLiteral("Cheques.her")), senhaBancoDados());
-        TDM dm(pasta.path());
+        schema::criarBancoNovo(pasta + QStringLiteral("/Cheques.her"), senhaBancoDados());
+        TDM dm(pasta);
         if (!dm.DataModuleCreate()) throw std::runtime_error("data module did not start");
         const auto r = schema::AtualizarBd(dm.bd(), dm.ini(), false);
         if (r.interrompido) throw std::runtime_error(("upgrade stopped: " + r.erro).toStdString());
@@ -114,7 +137,9 @@ private:
 // Fixture: a BancoApp for every test.
 class TesteComBanco : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_THROW(app_ = std::make_unique<BancoApp>()); }
+    // A set-up that fails throws: the test ends there, reported with the
+    // reason, before a derived fixture's SetUp goes on to use the database.
+    void SetUp() override { app_ = std::make_unique<BancoApp>(); }
     void TearDown() override { app_.reset(); }
     TDM &dm() { return app_->dm(); }
     BancoDados &bd() { return app_->bd(); }

@@ -9,6 +9,8 @@
 #include "data/ConfigBanco.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtGlobal>
@@ -80,7 +82,14 @@ inline void garantirModeloServidor(const QString &nome, const std::function<void
 {
     BancoDados &m = manutencaoServidor();
     const QString trava = QString::number(qHash(nome) & 0x7fffffff);
-    m.executar(QStringLiteral("SELECT 1 FROM (SELECT pg_advisory_lock(%1)) AS t").arg(trava));
+    // Another test process may be making it: wait as long as that takes on
+    // a busy machine (the connection's lock timeout is a few seconds).
+    QDeadlineTimer limite(std::chrono::minutes(15));
+    while (m.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END").arg(trava)).inteiro() == 0) {
+        if (limite.hasExpired())
+            throw ErroBanco(QStringLiteral("O modelo %1 do servidor de teste não ficou pronto em 15 minutos (outro processo o prepara).").arg(nome));
+        QThread::msleep(100);
+    }
     try {
         if (m.escalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :N"), {{QStringLiteral("N"), nome}}).inteiro() == 0) {
             const QString parcial = nome + QStringLiteral("_parcial");
