@@ -33,6 +33,14 @@ PastaAplicacao pastaDaAplicacao(const QCommandLineParser &args)
     return escolherPastaAplicacao(OrigemPasta::doProcesso(args.value(QStringLiteral("app-dir"))));
 }
 
+// Before anything is written: new files for the user (or the sharing group)
+// alone, and an older per-user folder closed to the other users.
+void protegerPasta(const PastaAplicacao &escolhida)
+{
+    protegerArquivosNovos(escolhida.pasta);
+    if (escolhida.instalada && !escolhida.compartilhada) apertarPastaDoUsuario(escolhida.pasta);
+}
+
 // An installed program prepares its own folder on the first start (the
 // installer's --create-database step); the upgrade then runs at the opening.
 void prepararPastaInstalada(const PastaAplicacao &pasta)
@@ -107,13 +115,25 @@ int atualizarBanco(const QString &pasta)
     return status;
 }
 
+// What a killed backup or restore left in the application folder and in the
+// last backup folder.
+void limparCopiasAbandonadas(TDM &dm)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    manutencao::removerCopiasAbandonadas(dm.pastaAplicacao(), agora);
+    const QString destino = dm.ini().lerTexto(QStringLiteral("backup"), QStringLiteral("destino"));
+    if (!destino.isEmpty()) manutencao::removerCopiasAbandonadas(destino, agora);
+}
+
 // The data module of a run without a screen: its warnings go to stderr.
 // False (told) when the installation cannot be used.
 bool iniciarSemTela(TDM &dm)
 {
     definirDM(&dm);
     try {
-        return dm.DataModuleCreate();
+        if (!dm.DataModuleCreate()) return false;
+        limparCopiasAbandonadas(dm);
+        return true;
     } catch (const ErroBanco &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
         return false;
@@ -127,6 +147,13 @@ TDM::Interface interfaceSemTela() { return {[](const QString &texto, const QStri
 // For scheduled jobs: a backup into DIR, no question asked.
 int backupSemTela(const QString &pasta, const QString &destino)
 {
+    // the backup names its own file in the folder it is given
+    if (!QFileInfo(destino).isDir()) {
+        escreverErro(QStringLiteral("--backup espera uma pasta existente, onde o backup é gravado com o nome \"Backup Cheques <data>.bak\": "
+                                    "%1 não é uma pasta.")
+                         .arg(QDir::toNativeSeparators(destino)));
+        return 1;
+    }
     TDM dm(pasta, interfaceSemTela());
     int status = 1;
     if (iniciarSemTela(dm)) {
@@ -301,46 +328,117 @@ void identificar()
     QCoreApplication::setOrganizationName(QStringLiteral("KEVA"));
 }
 
+// The arguments without the options that Qt's window system takes for itself
+// (-platform offscreen, -style …), which QApplication removes before the
+// program reads the rest.
+QStringList semOpcoesDoQt(const QStringList &lista)
+{
+    static const QStringList comValor{"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+                                      "qwindowtitle", "title", "qwindowicon", "icon", "display", "style", "stylesheet", "session", "name"};
+    static const QStringList sozinhas{"reverse", "widgetcount", "nograb", "dograb", "testability"};
+    QStringList r;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString &a = lista.at(i);
+        const QString nome = a.startsWith(QLatin1String("--")) ? a.mid(2) : a.startsWith(u'-') ? a.mid(1) : QString();
+        if (i > 0 && comValor.contains(nome)) {
+            ++i;
+            continue;
+        }
+        if (i > 0 && (sozinhas.contains(nome) || nome.startsWith(QLatin1String("qmljsdebugger=")))) continue;
+        r << a;
+    }
+    return r;
+}
+
+// The tasks of a run without a screen; every other run opens the window.
+bool pedeTarefaSemTela(const QCommandLineParser &args)
+{
+    static const char *const tarefas[] = {"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore",
+                                          "export", "import", "copy-to-server"};
+    for (const char *t : tarefas)
+        if (args.isSet(QLatin1String(t))) return true;
+    return false;
+}
+
+// Help, version, a mistaken command line and the tasks without a screen: no
+// display is needed. Exit status 2 for a command line that is not understood.
+int executarSemTela(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    identificar();
+    carregarTraducoesQt(app);
+    QCommandLineParser args;
+    prepararOpcoes(args);
+    const QString uso = QStringLiteral("Use \"%1 --help\" para ver as opções.").arg(QFileInfo(QCoreApplication::arguments().constFirst()).fileName());
+    if (!args.parse(semOpcoesDoQt(QCoreApplication::arguments()))) {
+        escreverErro(args.errorText() + u'\n' + uso);
+        return 2;
+    }
+    if (args.isSet(QStringLiteral("help")) || args.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(args.helpText()), stdout);
+        return 0;
+    }
+    if (args.isSet(QStringLiteral("version"))) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!args.positionalArguments().isEmpty()) {
+        escreverErro(QStringLiteral("Argumento não reconhecido: %1\n").arg(args.positionalArguments().constFirst()) + uso);
+        return 2;
+    }
+    if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
+    QString pasta;
+    try {
+        const PastaAplicacao escolhida = pastaDaAplicacao(args);
+        pasta = escolhida.pasta;
+        protegerPasta(escolhida);
+        if (args.isSet(QStringLiteral("update-database"))) prepararPastaInstalada(escolhida);
+    } catch (const ErroConfInstalacao &e) {
+        escreverErro(e.mensagem());
+        return 1;
+    }
+    if (args.isSet(QStringLiteral("copy-to-server"))) return copiarParaServidor(pasta, args.value(QStringLiteral("copy-to-server")));
+    if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
+    if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
+    if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
+    if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
+    if (args.isSet(QStringLiteral("backup"))) return backupSemTela(pasta, args.value(QStringLiteral("backup")));
+    if (args.isSet(QStringLiteral("restore"))) return restaurarSemTela(pasta, args.value(QStringLiteral("restore")));
+    if (args.isSet(QStringLiteral("export"))) return exportarSemTela(pasta, args.value(QStringLiteral("export")));
+    if (args.isSet(QStringLiteral("import"))) return importarSemTela(pasta, args.value(QStringLiteral("import")));
+    escreverErro(uso);
+    return 2;
+}
+
+// Whether Qt can open a window: a platform named, or an X or Wayland display.
+bool haTela()
+{
+    for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(v)) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Creating and upgrading the database (the installer's steps) and
-    // inspecting it need no screen.
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] != '-') continue;
-        const QByteArray a = QByteArray(argv[i]).mid(argv[i][1] == '-' ? 2 : 1);
-        const QByteArray nome = a.left(a.indexOf('='));
-        static const QByteArrayList semTela{"create-database", "update-database", "sql", "verificar-integridade", "backup", "restore",
-                                             "export", "import", "copy-to-server"};
-        if (semTela.contains(a) || semTela.contains(nome)) {
-            QCoreApplication app(argc, argv);
-            identificar();
-            QCommandLineParser args;
-            prepararOpcoes(args);
-            args.process(app);
-            if (args.isSet(QStringLiteral("server"))) definirConexaoServidor(args.value(QStringLiteral("server")));
-            QString pasta;
-            try {
-                const PastaAplicacao escolhida = pastaDaAplicacao(args);
-                pasta = escolhida.pasta;
-                if (args.isSet(QStringLiteral("update-database"))) prepararPastaInstalada(escolhida);
-            } catch (const ErroConfInstalacao &e) {
-                escreverErro(e.mensagem());
-                return 1;
-            }
-            if (args.isSet(QStringLiteral("copy-to-server"))) return copiarParaServidor(pasta, args.value(QStringLiteral("copy-to-server")));
-            if (args.isSet(QStringLiteral("create-database"))) return criarBanco(pasta);
-            if (args.isSet(QStringLiteral("update-database"))) return atualizarBanco(pasta);
-            if (args.isSet(QStringLiteral("sql"))) return consultar(pasta, args.value(QStringLiteral("sql")));
-            if (args.isSet(QStringLiteral("verificar-integridade"))) return verificar(pasta);
-            if (args.isSet(QStringLiteral("backup"))) return backupSemTela(pasta, args.value(QStringLiteral("backup")));
-            if (args.isSet(QStringLiteral("restore"))) return restaurarSemTela(pasta, args.value(QStringLiteral("restore")));
-            if (args.isSet(QStringLiteral("export"))) return exportarSemTela(pasta, args.value(QStringLiteral("export")));
-            if (args.isSet(QStringLiteral("import"))) return importarSemTela(pasta, args.value(QStringLiteral("import")));
-            std::fprintf(stderr, "Opção inválida: %s\n", argv[i]);
-            return 1;
-        }
+    {
+        // Read without an application object: only a run that opens the
+        // window needs the display.
+        QStringList lista;
+        for (int i = 0; i < argc; ++i) lista << QString::fromLocal8Bit(argv[i]);
+        QCommandLineParser args;
+        prepararOpcoes(args);
+        const bool entendida = args.parse(semOpcoesDoQt(lista));
+        if (!entendida || args.isSet(QStringLiteral("help")) || args.isSet(QStringLiteral("help-all")) || args.isSet(QStringLiteral("version"))
+            || !args.positionalArguments().isEmpty() || pedeTarefaSemTela(args))
+            return executarSemTela(argc, argv);
+    }
+    if (!haTela()) {
+        escreverErro(QStringLiteral("Não há tela gráfica (a variável DISPLAY está vazia): o Controle de Cheques KEVA precisa de uma "
+                                    "para abrir a janela. As tarefas sem tela estão em \"%1 --help\"; numa tela virtual: xvfb-run -a %1.")
+                         .arg(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()));
+        return 1;
     }
 
     QApplication app(argc, argv);
@@ -359,6 +457,7 @@ int main(int argc, char **argv)
     try {
         const PastaAplicacao escolhida = pastaDaAplicacao(args);
         pasta = escolhida.pasta;
+        protegerPasta(escolhida);
         lerConexaoServidorDoIni(QDir(pasta).filePath(QStringLiteral("ArqIni.ini")));
         prepararPastaInstalada(escolhida);
     } catch (const ErroConfInstalacao &e) {
@@ -381,6 +480,7 @@ int main(int argc, char **argv)
     definirDM(&dm);
     try {
         if (!dm.DataModuleCreate()) return 1;
+        limparCopiasAbandonadas(dm);
     } catch (const ErroBanco &e) {
         MsgErro(e.mensagem());
         return 1;

@@ -6,6 +6,7 @@
 #include "data/FuncoesSql.h"
 #include "data/MotorPg.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,6 +21,10 @@ bool ErroBanco::ocupado() const
 }
 
 bool ErroBanco::semEspaco() const { return (codigo_ & 0xff) == SQLITE_FULL; }
+
+// How long an opening or a backup waits its turn behind other workstations'
+// writes before it says the file is in use.
+constexpr int EsperaVezMs = 60000;
 
 QString frasePorCodigo(int codigo)
 {
@@ -281,12 +286,21 @@ std::unique_ptr<BancoDados> BancoDados::abrirArquivo(const QString &arquivo, con
         throw ErroBanco(QStringLiteral("Não foi possível aplicar a senha do banco de dados"), rcKey);
     sqlite3_busy_timeout(bd->db_, 5000);
     {
-        Comando c;
-        int rc = sqlite3_prepare_v2(bd->db_, "SELECT count(*) FROM sqlite_master", -1, &c.st, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(c.st);
+        // Another workstation saving back to back may keep the file for
+        // longer than one wait: the opening waits its turn a while more.
+        QDeadlineTimer paciencia(EsperaVezMs);
+        int rc = SQLITE_OK;
+        do {
+            Comando c;
+            rc = sqlite3_prepare_v2(bd->db_, "SELECT count(*) FROM sqlite_master", -1, &c.st, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(c.st);
+        } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !paciencia.hasExpired());
         if (rc != SQLITE_ROW) {
             if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
                 throw ErroBanco(QStringLiteral("Senha do banco de dados incorreta, ou o arquivo %1 não é um banco de dados do sistema").arg(arquivo), rc);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                throw ErroBanco(frasePorCodigo(rc) + QStringLiteral("\nDetalhe: ") + textoMotor(bd->db_), rc, ErroBanco::Natureza::Outra,
+                                textoMotor(bd->db_));
             throw ErroBanco(QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(arquivo, textoMotor(bd->db_)), rc);
         }
     }
@@ -505,12 +519,14 @@ void BancoDados::copiarPara(const QString &destino, const QString &senha)
     if (!b) desistir(sqlite3_extended_errcode(dst), textoMotor(dst));
     int rc = SQLITE_OK;
     // All pages in one step: one read transaction on the source. A writer
-    // holding the file makes the step busy (after this connection's wait).
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    // holding the file makes the step busy (after this connection's wait);
+    // under a workstation saving back to back the copy waits its turn.
+    QDeadlineTimer paciencia(EsperaVezMs);
+    do {
         rc = sqlite3_backup_step(b, -1);
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-        sqlite3_sleep(200);
-    }
+        sqlite3_sleep(50);
+    } while (!paciencia.hasExpired());
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
         const int codigo = sqlite3_extended_errcode(dst) != SQLITE_OK ? sqlite3_extended_errcode(dst) : rc;

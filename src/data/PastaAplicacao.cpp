@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace keva {
 
 OrigemPasta OrigemPasta::doProcesso(const QString &opcaoAppDir)
@@ -67,12 +70,34 @@ PastaAplicacao escolherPastaAplicacao(const OrigemPasta &o)
     if (!o.variavelAppDir.isEmpty()) return {o.variavelAppDir, false};
     if (!programaInstalado(o.pastaExecutavel)) return {o.pastaExecutavel, false};
     const QString compartilhada = pastaDoArquivoConf(o.arquivoConf);
-    if (!compartilhada.isEmpty()) return {compartilhada, true};
+    if (!compartilhada.isEmpty()) return {compartilhada, true, true};
     // As the XDG base directory rules say: a relative value is ignored.
     const QString dados = !o.xdgDataHome.isEmpty() && QDir::isAbsolutePath(o.xdgDataHome)
                               ? o.xdgDataHome
                               : QDir(o.home).filePath(QStringLiteral(".local/share"));
     return {QDir::cleanPath(QDir(dados).filePath(QStringLiteral("ChequesKEVA"))), true};
+}
+
+unsigned protegerArquivosNovos(const QString &pasta)
+{
+    struct stat st {};
+    const QByteArray caminho = QFile::encodeName(pasta);
+    const bool doGrupo = ::stat(caminho.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWGRP);
+    const mode_t mascara = doGrupo ? 007 : 077;
+    ::umask(mascara);
+    return mascara;
+}
+
+void apertarPastaDoUsuario(const QString &pasta)
+{
+    auto apertar = [](const QString &caminho, mode_t modo) {
+        struct stat st {};
+        const QByteArray c = QFile::encodeName(caminho);
+        if (::stat(c.constData(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077)) ::chmod(c.constData(), modo);
+    };
+    apertar(pasta, 0700);
+    for (const char *arquivo : {"Cheques.her", "ArqIni.ini"})
+        apertar(QDir(pasta).filePath(QLatin1String(arquivo)), 0600);
 }
 
 } // namespace keva

@@ -31,6 +31,8 @@ struct PastaAplicacao {
     // Chosen by the installed rule (not by the option, the variable or the
     // executable's folder): a missing database is created there.
     bool instalada = false;
+    // The shared folder of the configuration file.
+    bool compartilhada = false;
 };
 
 // The configuration file exists but cannot be used; the text says why.
@@ -52,5 +54,18 @@ QString pastaDoArquivoConf(const QString &arquivoConf);
 // Throws ErroConfInstalacao when an installed program's configuration file
 // is unusable.
 PastaAplicacao escolherPastaAplicacao(const OrigemPasta &origem);
+
+// The files this program creates (database, ini, backups, safety copies,
+// exchange and remittance files: they hold CPF, addresses and salaries) are
+// for the user alone: the process's umask becomes 077. Where the folder is
+// shared by a group (group write permission, as the README tells how to
+// set one up), 007, so the group's members keep reading each other's files.
+// Gives the mask set.
+unsigned protegerArquivosNovos(const QString &pasta);
+
+// The per-user data folder of an installed program, made 0755 with 0644
+// files by older versions: the folder becomes 0700 and the database and the
+// ini 0600 (only what belongs to this user; a shared folder is left alone).
+void apertarPastaDoUsuario(const QString &pasta);
 
 } // namespace keva

@@ -32,18 +32,29 @@ bool mascaraComecaCom(const QString &mascara, const QString &prefixo)
     return semBrancosFinais(mascara).startsWith(semBrancosFinais(prefixo));
 }
 
-QString proximaMascaraFilha(const QString &mae, const QString &maiorFilha)
+QString proximaMascaraFilha(const QString &mae, const QStringList &filhas)
 {
-    const QString p = semBrancosFinais(mae);
-    const QString ultima = semBrancosFinais(maiorFilha);
-    if (ultima.isEmpty())
+    const QString p = semBrancosFinais(mae).trimmed();
+    qint64 maior = -1;
+    qsizetype largura = 2;
+    for (const QString &f : filhas) {
+        const QString m = semBrancosFinais(f).trimmed();
+        if (mascaraMae(m) != p)
+            continue;
+        const QString grupo = p.isEmpty() ? m : m.mid(p.size() + 1);
+        bool ok = false;
+        const qint64 n = grupo.toLongLong(&ok);
+        if (!ok || n < maior)
+            continue;
+        if (n > maior || grupo.size() > largura)
+            largura = grupo.size();
+        maior = n;
+    }
+    if (p.isEmpty())
+        return QString::number(maior < 0 ? 1 : maior + 1);
+    if (maior < 0)
         return p + QStringLiteral(".01");
-    // the last two characters; a "1.5" style single digit reads as 5 too
-    bool ok = false;
-    int n = ultima.right(2).remove(u'.').toInt(&ok);
-    if (!ok)
-        n = 0;
-    return p + u'.' + QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+    return p + u'.' + QStringLiteral("%1").arg(maior + 1, int(largura), 10, QLatin1Char('0'));
 }
 
 } // namespace keva::mascara

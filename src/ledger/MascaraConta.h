@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The dotted code of an account of the chart ("3.1.02.16"): its position in
 // the tree. The top group is one number, every lower group two digits.
@@ -20,11 +21,13 @@ QString mascaraMae(const QString &mascara);
 // Trailing blanks of both are ignored.
 bool mascaraComecaCom(const QString &mascara, const QString &prefixo);
 
-// The next child of mae, given the highest (in text order) mask at the
-// child's level that begins with mae, or "" when there is none: mae + ".01",
-// else mae + "." + (the last two characters of maiorFilha + 1), at least two
-// digits. "3.1.02" after "3.1.02.15" → "3.1.02.16"; "3.1.06" with none →
-// "3.1.06.01"; after a "…99" it proposes "…100".
-QString proximaMascaraFilha(const QString &mae, const QString &maiorFilha);
+// The next free child of mae among its children's masks (the masks whose
+// parent is mae; others are ignored): mae + ".01" when it has none, else
+// mae + "." + (the highest last group, read as a number, + 1), written with
+// as many digits as that highest group (at least its width, so "3.1" is
+// followed by "3.2" and "3.1.09" by "3.1.10"). Groups compare as numbers:
+// "4.03" follows "4.2". "3.1.02" with "3.1.02.15" → "3.1.02.16"; after a
+// "…99" it proposes "…100".
+QString proximaMascaraFilha(const QString &mae, const QStringList &filhas);
 
 } // namespace keva::mascara

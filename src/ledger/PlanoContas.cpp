@@ -60,36 +60,60 @@ std::optional<Conta> lerConta(BancoDados &bd, qint64 codigo)
 
 QString proximaMascara(BancoDados &bd, const QString &mae, int nivel)
 {
-    // The chart is small: the prefix rule is applied here rather than as a
-    // Like pattern, so a typed "_" or "%" in a mask is no wildcard.
-    const Linhas l = bd.consultar(QStringLiteral(" SELECT MASC_CDC FROM PLANOCONTAS WHERE NIVEL_CDC = :Nivel "),
-                                  Parametros().set(QStringLiteral("Nivel"), nivel));
-    QString maior;
-    for (int i = 0; i < l.quantidade(); ++i) {
-        const QString m = l.valor(i, 0).texto().trimmed();
-        if (mascara::mascaraComecaCom(m, mae) && m > maior)
-            maior = m;
-    }
-    return mascara::proximaMascaraFilha(mae.trimmed(), maior);
+    // Every mask of the (small) chart: the children are told by their
+    // parent's mask, whatever level a row records.
+    const Linhas l = bd.consultar(QStringLiteral(" SELECT MASC_CDC FROM PLANOCONTAS "));
+    QStringList mascaras;
+    for (int i = 0; i < l.quantidade(); ++i)
+        mascaras << l.valor(i, 0).texto();
+    return mascara::proximaMascaraFilha(mae, mascaras);
+}
+
+namespace {
+
+// Inside the write: another workstation may have taken the mask meanwhile.
+void recusarMascaraRepetida(BancoDados &bd, const Conta &c)
+{
+    if (const QString m = mascaraRepetida(bd, c.mascara, c.codigo); !m.isEmpty())
+        throw ErroBanco(m, 0);
+}
+
+} // namespace
+
+QString mascaraRepetida(BancoDados &bd, const QString &mascara, qint64 codigo)
+{
+    const QString m = mascara.trimmed();
+    const bool existe = bd.escalar(QStringLiteral("SELECT Count(*) FROM PLANOCONTAS WHERE Trim(MASC_CDC) = :Mascara AND COD_CDC <> :Cod"),
+                                   Parametros().set(QStringLiteral("Mascara"), m).set(QStringLiteral("Cod"), codigo))
+                            .inteiro()
+        > 0;
+    return existe ? QStringLiteral("A máscara %1 já existe no plano de contas.").arg(m) : QString();
 }
 
 qint64 incluirConta(BancoDados &bd, const Conta &c)
 {
     Parametros p = parametros(c);
     p.set(QStringLiteral("Sistema"), c.contaSistema);
+    Transacao t(bd);
+    recusarMascaraRepetida(bd, c);
     bd.executar(QStringLiteral("INSERT INTO PLANOCONTAS (MASC_CDC, DESC_CDC, CONTAMAE, CONTASISTEMA, ATIVO_CDC, NIVEL_CDC) "
                                "VALUES (:Mascara, :Descricao, :ContaMae, :Sistema, :Ativo, :Nivel)"),
                 p);
-    return bd.ultimoIdInserido();
+    const qint64 id = bd.ultimoIdInserido();
+    t.confirmar();
+    return id;
 }
 
 void alterarConta(BancoDados &bd, const Conta &c)
 {
     Parametros p = parametros(c);
     p.set(QStringLiteral("Cod"), c.codigo);
+    Transacao t(bd);
+    recusarMascaraRepetida(bd, c);
     bd.executar(QStringLiteral("UPDATE PLANOCONTAS SET MASC_CDC = :Mascara, DESC_CDC = :Descricao, CONTAMAE = :ContaMae, "
                                "ATIVO_CDC = :Ativo, NIVEL_CDC = :Nivel WHERE COD_CDC = :Cod"),
                 p);
+    t.confirmar();
 }
 
 namespace {

@@ -25,11 +25,18 @@ Linhas listarContas(BancoDados &bd, const QString &ordem = QStringLiteral("MASC_
 
 std::optional<Conta> lerConta(BancoDados &bd, qint64 codigo);
 
-// The next child mask of mae at level nivel: the highest mask at that level
-// that begins with mae (the chart's prefix rule, no dot required), plus one.
+// The next free child mask of mae (mascara::proximaMascaraFilha over the
+// chart's masks); nivel, the child's level, is what the dialog proposes
+// beside it.
 QString proximaMascara(BancoDados &bd, const QString &mae, int nivel);
 
-// Inserts the account and gives its new COD_CDC.
+// "A máscara … já existe no plano de contas." when another account than
+// `codigo` has the mask, else "".
+QString mascaraRepetida(BancoDados &bd, const QString &mascara, qint64 codigo);
+
+// Inserts the account and gives its new COD_CDC; both refuse a mask that
+// another account has (ErroBanco with mascaraRepetida's text), checked under
+// the write lock.
 qint64 incluirConta(BancoDados &bd, const Conta &c);
 void alterarConta(BancoDados &bd, const Conta &c);
 

@@ -122,6 +122,10 @@ QWidget *TFrCadPlanoContaDetalhe::campoInvalido()
         MsgSimples(QStringLiteral("Informe o Nível"));
         return EdNivel;
     }
+    if (const QString repetida = plano::mascaraRepetida(DM().bd(), EdMascara->text(), codigo_); !repetida.isEmpty()) {
+        MsgSimples(repetida);
+        return EdMascara;
+    }
     return nullptr;
 }
 

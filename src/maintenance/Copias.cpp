@@ -4,6 +4,7 @@
 #include "data/BancoDados.h"
 #include "data/ConfigBanco.h"
 #include "data/TDM.h"
+#include "data/schema/AtualizacaoBd.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,16 @@ std::unique_ptr<BancoDados> abrirBackup(const QString &arquivo, const QString &s
         if (e.mensagem() == recusa) throw;
         throw ErroBanco(recusa + QStringLiteral("\nDetalhe: ") + (e.detalhe().isEmpty() ? e.mensagem() : e.detalhe()), e.codigo());
     }
+    // A newer program's backup would have its version lowered by this one's
+    // upgrade, and the tables that program added would go unread.
+    const int versao = bd->versaoEsquema();
+    const int conhecida = schema::passos().back().numero;
+    if (versao > conhecida)
+        throw ErroBanco(QStringLiteral("O arquivo\n\"%1\"\nfoi gravado por uma versão mais nova do sistema (banco na versão %2; esta "
+                                       "versão do sistema vai até a %3). Atualize o sistema antes de restaurá-lo.\nNada foi alterado.")
+                            .arg(nativo(arquivo))
+                            .arg(versao)
+                            .arg(conhecida));
     return bd;
 }
 
@@ -72,6 +83,53 @@ QString arquivoTemporario(const QString &pasta)
     const QString nome = t.fileName();
     t.close();
     return nome;
+}
+
+namespace {
+
+// Whether some process holds a lock on the file (the engine locks the file
+// it writes; on a shared folder the lock reaches the other workstations).
+bool travado(const QString &arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true; // not ours to judge
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    const bool livre = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_UNLCK;
+    ::close(fd);
+    return !livre;
+}
+
+} // namespace
+
+int removerCopiasAbandonadas(const QString &pasta, const QDateTime &agora)
+{
+    const QDir dir(pasta);
+    if (pasta.isEmpty() || !dir.exists()) return 0;
+    int removidos = 0;
+    const QStringList copias = dir.entryList({QStringLiteral(".keva-copia-*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &nome : copias) {
+        const QString copia = dir.filePath(nome);
+        QStringList grupo{copia};
+        for (const char *sufixo : {"-journal", "-wal", "-shm"})
+            if (QFileInfo::exists(copia + QLatin1String(sufixo))) grupo << copia + QLatin1String(sufixo);
+        bool emUso = false;
+        for (const QString &a : grupo)
+            emUso = emUso || travado(a) || QFileInfo(a).lastModified().secsTo(agora) < 10 * 60;
+        if (emUso) continue;
+        for (const QString &a : grupo)
+            if (QFile::remove(a)) ++removidos;
+    }
+    // a journal whose copy is already gone
+    for (const QString &nome : dir.entryList({QStringLiteral(".keva-copia-*.tmp-journal")}, QDir::Files | QDir::Hidden)) {
+        const QString j = dir.filePath(nome);
+        if (!QFileInfo::exists(j.chopped(8)) && !travado(j) && QFileInfo(j).lastModified().secsTo(agora) >= 10 * 60 && QFile::remove(j))
+            ++removidos;
+    }
+    return removidos;
 }
 
 void substituirArquivo(const QString &de, const QString &para, const QString &permissoesDe)

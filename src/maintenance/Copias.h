@@ -62,4 +62,11 @@ void substituirArquivo(const QString &de, const QString &para, const QString &pe
 // A new empty file in `pasta` for a copy to be renamed later.
 QString arquivoTemporario(const QString &pasta);
 
+// The copies that a backup or restore killed half-way left in `pasta`
+// (".keva-copia-*.tmp" and the engine's journal beside each, full-size and
+// hidden): removed when no process holds a lock on them and none changed
+// for ten minutes before `agora`, so another workstation's copy in progress
+// is left alone. Gives how many files were removed.
+int removerCopiasAbandonadas(const QString &pasta, const QDateTime &agora);
+
 } // namespace keva::manutencao

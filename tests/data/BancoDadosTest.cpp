@@ -2,9 +2,11 @@
 
 #include "data/ConfigBanco.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 using namespace keva;
 
@@ -249,4 +251,42 @@ TEST_F(BancoTeste, TwoWorkstationsSavingAtOnceLoseNothingAndShareNoOperationNumb
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM LogCheque").inteiro(), salvos);
     EXPECT_EQ(bd->escalar("SELECT count(*) FROM (SELECT DISTINCT COD_OPERACAO FROM LogCheque) AS d").inteiro(), salvos);
     EXPECT_EQ(bd->escalar("SELECT Sum(Valor) FROM Cheque").dinheiro(), Money::fromCents(100) * salvos);
+}
+
+// Another workstation saving back to back: opening the file and copying it
+// (the backup) wait their turn instead of failing with the engine's text.
+TEST_F(BancoTeste, UnderAWriterSavingBackToBackOpeningsAndCopiesWaitTheirTurn)
+{
+    SO_NO_ARQUIVO();
+    bd->executar("CREATE TABLE Cheque (ID COUNTER PRIMARY KEY, Nome TEXT(50), Valor MONEY)");
+    bd->executar("CREATE TABLE LogCheque (ID_LOG COUNTER PRIMARY KEY, ID_CHEQUE INTEGER, COD_OPERACAO INTEGER)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEVA_ARQUIVO", arquivo);
+    env.insert("CHEQUESKEVA_DB_PASSWORD", QString::fromLatin1(Senha));
+    env.remove("CHEQUESKEVA_SERVIDOR");
+    QProcess escritor;
+    escritor.setProcessEnvironment(env);
+    escritor.start(KEVA_GRAVADOR_CHEQUES, {"8000", "A"});
+    ASSERT_TRUE(escritor.waitForStarted(300000));
+    // from its first save on
+    QDeadlineTimer inicio(std::chrono::minutes(5));
+    while (bd->escalar("SELECT count(*) FROM Cheque").inteiro() == 0) {
+        ASSERT_FALSE(inicio.hasExpired()) << "the writer saved nothing in 5 minutes";
+        ASSERT_EQ(escritor.state(), QProcess::Running) << escritor.readAllStandardError().toStdString();
+        QThread::msleep(20);
+    }
+    int copias = 0;
+    while (escritor.state() == QProcess::Running && copias < 20) {
+        try {
+            auto outra = BancoDados::abrir(arquivo, Senha);
+            outra->copiarPara(dir.filePath(QStringLiteral("copia%1.her").arg(copias)), Senha);
+            ++copias;
+        } catch (const ErroBanco &e) {
+            ADD_FAILURE() << "copy " << copias << ": " << e.mensagem().toStdString();
+            break;
+        }
+    }
+    ASSERT_TRUE(escritor.waitForFinished(300000));
+    EXPECT_EQ(escritor.exitCode(), 0) << escritor.readAllStandardError().toStdString();
+    EXPECT_GT(copias, 0);
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace keva;
@@ -111,4 +113,56 @@ TEST(PastaAplicacao, UnusableConfigurationFileIsToldNotIgnored)
             EXPECT_TRUE(e.mensagem().contains(a.conf));
         }
     }
+}
+
+// Files that hold CPF, addresses and salaries: the user's alone, or the
+// sharing group's in a group-writable folder; an older per-user folder is
+// closed at the next start.
+TEST(PastaAplicacao, NewFilesAreTheUsersOrTheSharingGroupsAndAnOldUserFolderIsClosed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const mode_t antes = ::umask(022);
+    struct Caso {
+        const char *nome;
+        QFileDevice::Permissions pasta;
+        unsigned mascara;
+        QFileDevice::Permissions arquivo;
+    };
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto rwx = rw | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    const Caso casos[] = {
+        {"pessoal", rwx | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther, 077, rw},
+        {"do grupo", rwx | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup, 007,
+         rw | QFileDevice::ReadGroup | QFileDevice::WriteGroup},
+    };
+    for (const Caso &c : casos) {
+        const QString pasta = dir.filePath(QString::fromLatin1(c.nome));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        ASSERT_TRUE(QFile::setPermissions(pasta, c.pasta));
+        EXPECT_EQ(protegerArquivosNovos(pasta), c.mascara) << c.nome;
+        QFile f(pasta + QStringLiteral("/Cheques.her"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        EXPECT_EQ(QFile::permissions(f.fileName()), c.arquivo) << c.nome;
+    }
+    // a folder that does not exist yet is made for the user alone
+    EXPECT_EQ(protegerArquivosNovos(dir.filePath(QStringLiteral("nova"))), 077u);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("nova"))));
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("nova"))), rwx);
+
+    // made by an older version: 0755 and 0644
+    ::umask(022);
+    const QString velha = dir.filePath(QStringLiteral("ChequesKEVA"));
+    ASSERT_TRUE(QDir().mkpath(velha));
+    for (const char *a : {"Cheques.her", "ArqIni.ini", "Outro.txt"}) {
+        QFile f(velha + u'/' + QLatin1String(a));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    apertarPastaDoUsuario(velha);
+    EXPECT_EQ(QFile::permissions(velha), rwx);
+    EXPECT_EQ(QFile::permissions(velha + QStringLiteral("/Cheques.her")), rw);
+    EXPECT_EQ(QFile::permissions(velha + QStringLiteral("/ArqIni.ini")), rw);
+    EXPECT_NE(QFile::permissions(velha + QStringLiteral("/Outro.txt")), rw) << "not ours to change";
+    ::umask(antes);
 }

@@ -31,8 +31,60 @@ TEST_F(PlanoContas, NextChildMasksOfTheInstalledChart)
     EXPECT_EQ(plano::proximaMascara(bd(), u"3.1.02"_s, 4), "3.1.02.16");
     EXPECT_EQ(plano::proximaMascara(bd(), u"4.1.01.06"_s, 5), "4.1.01.06.02");
     EXPECT_EQ(plano::proximaMascara(bd(), u"3.1.06"_s, 4), "3.1.06.01");
+    EXPECT_EQ(plano::proximaMascara(bd(), u"3"_s, 2), "3.2") << "after 3.1, sorting after it";
     // a typed "_" is no wildcard: "3_1" has no children
     EXPECT_EQ(plano::proximaMascara(bd(), u"3_1"_s, 3), "3_1.01");
+}
+
+// Two children added under "4" in a row, then one typed with a mask in use:
+// the proposals are free masks and a repeat is refused by the screen and,
+// past the screen, by the database.
+TEST_F(PlanoContas, ProposalsAreFreeMasksAndARepeatedMaskIsRefused)
+{
+    TFrCadPlanoConta fr;
+    QStringList propostas;
+    QString repetida = u"4.2"_s;
+    exibirOutra = [&](QDialog &t) {
+        auto &d = static_cast<TFrCadPlanoContaDetalhe &>(t);
+        propostas << d.EdMascara->text();
+        d.EdDescricao->setText(u"Nova"_s);
+        if (propostas.size() == 3) {
+            d.EdMascara->setText(repetida);
+            d.BuOKClick();
+            EXPECT_EQ(roteiro.ultimo().texto, "A máscara 4.2 já existe no plano de contas.");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(foco(), "EdMascara");
+            d.reject();
+            return d.result();
+        }
+        d.BuOKClick();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    };
+    abrir(fr, [&] {
+        for (int i = 0; i < 3; ++i) {
+            fr.GrContas->selectRow(linhaDa(fr, u"4"_s));
+            fr.BuNovaContaClick();
+        }
+        fr.reject();
+    });
+    EXPECT_EQ(propostas, (QStringList{u"4.3"_s, u"4.4"_s, u"4.5"_s}));
+    EXPECT_EQ(bd().escalar("SELECT Count(*) FROM PLANOCONTAS WHERE MASC_CDC IN ('4.3', '4.4')").inteiro(), 2);
+
+    // another workstation, or a caller past the screen: the write refuses it
+    plano::Conta c;
+    c.mascara = u"4.3"_s;
+    c.descricao = u"Outra"_s;
+    c.nivel = 2;
+    try {
+        plano::incluirConta(bd(), c);
+        ADD_FAILURE() << "a second 4.3 was saved";
+    } catch (const ErroBanco &e) {
+        EXPECT_EQ(e.mensagem(), "A máscara 4.3 já existe no plano de contas.");
+    }
+    EXPECT_THROW(bd().executar("INSERT INTO PLANOCONTAS (MASC_CDC, DESC_CDC, NIVEL_CDC) VALUES ('4.3', 'x', 2)"), ErroBanco)
+        << "the database itself refuses a repeated mask";
+    EXPECT_EQ(bd().escalar("SELECT Count(*) FROM PLANOCONTAS WHERE MASC_CDC = '4.3'").inteiro(), 1);
 }
 
 TEST_F(PlanoContas, LevelOneBoldLeavesGreenEvenRowsShaded)

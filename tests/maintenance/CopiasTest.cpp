@@ -13,8 +13,14 @@
 #include <atomic>
 #include <thread>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace keva;
 using namespace keva::manutencao;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -262,6 +268,20 @@ TEST_F(Copias, RestoreOfAForeignOrTruncatedFileChangesNothing)
     } catch (const ErroBanco &e) {
         EXPECT_EQ(e.mensagem(), QStringLiteral("Arquivo inválido"));
     }
+    // a newer program's backup: its version would be lowered by this one
+    const QString nova = fazerBackup(dm(), destino.path(), QDate(2020, 8, 6));
+    {
+        auto b = BancoDados::abrir(nova, senhaBancoDados());
+        b->executar(QStringLiteral("PRAGMA user_version = 900"));
+    }
+    dm().fecharConexao();
+    try {
+        restaurarBackup(dm(), nova, QDateTime::currentDateTime());
+        ADD_FAILURE() << "restored a newer version's backup";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("foi gravado por uma versão mais nova do sistema (banco na versão 900"))) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(conteudo(dm().NomeArquivoBd), antes);
 }
 
 TEST_F(Copias, RestoringAnOldBackupBringsItToTheCurrentShape)
@@ -321,4 +341,59 @@ TEST_F(Copias, CompactionWhileAnotherWorkstationReadsChangesNothing)
     }
     outra.reset();
     EXPECT_EQ(conteudo(dm().NomeArquivoBd), antes);
+}
+
+// What killed backups and restores leave: removed at the next start, but not
+// a copy another process is writing (it holds a lock) nor a recent one.
+TEST(CopiasAbandonadas, OnlyUnlockedOldCopiesAndTheirJournalsAreRemoved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime agora = QDateTime::currentDateTime().addSecs(3600);
+    auto criar = [&](const QString &nome, const QDateTime &quando) {
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+        return dir.filePath(nome);
+    };
+    const QDateTime velho = agora.addSecs(-3600), recente = agora.addSecs(-60);
+    criar(u".keva-copia-AAAAAA.tmp"_s, velho);
+    criar(u".keva-copia-AAAAAA.tmp-journal"_s, velho);
+    criar(u".keva-copia-BBBBBB.tmp"_s, recente);
+    criar(u".keva-copia-CCCCCC.tmp-journal"_s, velho); // its copy is gone
+    const QString travada = criar(u".keva-copia-DDDDDD.tmp"_s, velho);
+    criar(u"Backup Cheques 2026_1_1.bak"_s, velho);   // not ours to remove
+    criar(u".outro.tmp"_s, velho);
+
+    // another process writing the last one: it holds the engine's lock
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const int fd = ::open(QFile::encodeName(travada).constData(), O_RDWR);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        ::fcntl(fd, F_SETLKW, &l);
+        char c = 1;
+        (void)!::write(canal[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(canal[0], &c, 1), 1);
+
+    EXPECT_EQ(removerCopiasAbandonadas(dir.path(), agora), 3);
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    QStringList restam = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restam.sort();
+    EXPECT_EQ(restam, (QStringList{u".keva-copia-BBBBBB.tmp"_s, u".keva-copia-DDDDDD.tmp"_s, u".outro.tmp"_s,
+                                   u"Backup Cheques 2026_1_1.bak"_s}));
+    // once its writer is gone, the next start removes it
+    EXPECT_EQ(removerCopiasAbandonadas(dir.path(), agora), 1);
 }

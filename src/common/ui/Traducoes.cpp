@@ -7,7 +7,7 @@
 
 namespace keva {
 
-bool carregarTraducoesQt(QApplication &app)
+bool carregarTraducoesQt(QCoreApplication &app)
 {
     static QTranslator *carregado = nullptr;
     if (carregado)

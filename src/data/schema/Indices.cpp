@@ -44,6 +44,14 @@ bool mesmasColunas(BancoDados &bd, const Indice &i)
     return true;
 }
 
+QString listaColunas(const Indice &i)
+{
+    QStringList colunas;
+    for (const char *c : i.colunas)
+        colunas << QLatin1String(c);
+    return colunas.join(QStringLiteral(", "));
+}
+
 bool podeCriar(BancoDados &bd, const Indice &i)
 {
     const QString tabela = QLatin1String(i.tabela);
@@ -52,6 +60,9 @@ bool podeCriar(BancoDados &bd, const Indice &i)
     for (const char *c : i.colunas)
         if (!bd.existeColuna(tabela, QLatin1String(c)))
             return false;
+    // names from the fixed list only
+    if (i.unico)
+        return bd.consultar(QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING Count(*) > 1 LIMIT 1").arg(tabela, listaColunas(i))).vazia();
     return true;
 }
 
@@ -128,6 +139,9 @@ const std::vector<Indice> &indices()
         {"IX_Lancamentos_Pagamento", "LANCAMENTOS", {"DT_PAGAMENTO"}},
         {"IX_Lancamentos_Cliente", "LANCAMENTOS", {"COD_CLI", "DT_VENCIMENTO"}},
         {"IX_Lancamentos_Lote", "LANCAMENTOS", {"ID_LOTE", "NR_PARCELA"}},
+        // one account per mask: two accounts with one mask would both be the
+        // parent of the same children in the tree and the trial balance
+        {"IX_PlanoContas_MascaraUnica", "PLANOCONTAS", {"MASC_CDC"}, true},
     };
     return lista;
 }
@@ -158,12 +172,9 @@ void garantirIndices(BancoDados &bd)
                 "UPDATE Cheque SET Banco = Trim(Banco), Agencia = Trim(Agencia), Conta = Trim(Conta), Cheque = Trim(Cheque) "
                 "WHERE Banco <> Trim(Banco) OR Agencia <> Trim(Agencia) OR Conta <> Trim(Conta) OR Cheque <> Trim(Cheque)"));
         }
-        QStringList colunas;
-        for (const char *c : i->colunas)
-            colunas << QLatin1String(c);
         // names from the fixed list above only
-        bd.executar(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(QLatin1String(i->nome), QLatin1String(i->tabela), colunas.join(QStringLiteral(", "))));
+        bd.executar(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                        .arg(i->unico ? QStringLiteral("UNIQUE ") : QString(), QLatin1String(i->nome), QLatin1String(i->tabela), listaColunas(*i)));
     }
     t.confirmar();
 }

@@ -14,6 +14,10 @@ struct Indice {
     const char *nome;
     const char *tabela;
     std::vector<const char *> colunas;
+    // a rule of the data rather than a path: the database refuses a repeat.
+    // Left uncreated while the table already holds repeats (made before the
+    // rule); the screens still refuse new ones.
+    bool unico = false;
 };
 const std::vector<Indice> &indices();
 
