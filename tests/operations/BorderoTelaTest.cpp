@@ -255,9 +255,8 @@ TEST_F(BorderoTela, AChequeMovedSinceTheListingIsLeftOutAndNamed)
     std::erase_if(soA, [&](const deposito::LinhaDeposito &l) { return l.id != a; });
     ASSERT_EQ(deposito::depositar(dm(), soA, QStringLiteral("Banco"), 3, std::nullopt, agora()).depositados, 1);
     roteiro.responder(true, Confirma);
-    roteiro.aoFaltarResposta = [](const QString &) {};
-    registro.definirExibicao([](QDialog &) { return int(QDialog::Rejected); });
-    t.BuDescontarClick();
+    QTemporaryDir dir;
+    EXPECT_TRUE(salvarPrevia(dir.filePath(QStringLiteral("b.pdf")), [&] { t.BuDescontarClick(); }));
     EXPECT_TRUE(roteiro.textos().join(u'|').contains(QStringLiteral(
         "Cheque 000001 - Banco 341, Agência 1234, Conta 55667 - R$ 10,00: movido por outra estação")))
         << roteiro.textos().join(u'|').toStdString();

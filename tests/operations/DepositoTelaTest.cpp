@@ -214,7 +214,7 @@ TEST_F(Telas, TheChecksBeforeADeposit)
 // alteração?" is open: answered Yes, nothing is written.
 TEST_F(Telas, AStaleListAndADayClosedWhileTheQuestionIsOpen)
 {
-    const qint64 a = cheque("000001", 1, hoje()), b = cheque("000002", 1, hoje().addDays(1));
+    const qint64 a = cheque("000001", 1, hoje()), b = cheque("000002", 1, hoje());
     TDM outra(app().pasta());
     ASSERT_TRUE(outra.DataModuleCreate());
     outra.CodUsu = QStringLiteral("1");
@@ -230,10 +230,12 @@ TEST_F(Telas, AStaleListAndADayClosedWhileTheQuestionIsOpen)
     ASSERT_EQ(deposito::depositar(outra, primeiro, QStringLiteral("Banco A"), 2, std::nullopt, agora()).depositados, 1);
     roteiro.responder(true, Confirma);
     t.BuDepositarClick();
-    ASSERT_EQ(roteiro.mostrados().size(), 2);
-    EXPECT_EQ(roteiro.ultimo().texto, QStringLiteral("Estes cheques ficaram de fora: mudaram depois da listagem.\n"
-                                                     "Cheque 000001 - Banco 748, Agência 101, Conta 12345 - R$ 100,00: "
-                                                     "movido por outra estação"));
+    // then the list is read again and finds nothing left
+    EXPECT_EQ(roteiro.textos(), (QStringList{Confirma,
+                                             QStringLiteral("Estes cheques ficaram de fora: mudaram depois da listagem.\n"
+                                                            "Cheque 000001 - Banco 748, Agência 101, Conta 12345 - R$ 100,00: "
+                                                            "movido por outra estação"),
+                                             QStringLiteral("Não Encontrou!")}));
     EXPECT_EQ(situacao(a), 2);
     EXPECT_EQ(situacao(b), 3);
     EXPECT_EQ(logs(), 2);
