@@ -124,7 +124,9 @@ void gravar(BancoDados &bd, const Dados &d, bool inserir)
             pares << c + QStringLiteral(" = :") + c;
         sql = QStringLiteral("UPDATE Bordero SET ") + pares.join(QStringLiteral(", ")) + QStringLiteral(" WHERE COD_BOR = :Cod");
     }
-    bd.executar(sql, p);
+    // a change asked for before the question: the borderô may be gone since
+    if (bd.executar(sql, p) == 0)
+        throw ErroBanco(QStringLiteral("O borderô Nº %1 foi excluído por outra estação; nada foi gravado.").arg(d.cod));
 }
 
 void excluir(BancoDados &bd, int cod)

@@ -47,7 +47,9 @@ std::optional<Dados> ler(BancoDados &bd, int cod);
 // A new borderô numbered cod: the proposed description, DtMov today, and the
 // operation data and rates of the borderô with the largest other number.
 Dados novo(BancoDados &bd, int cod, QDate hoje);
-// Inserts (novo) or updates the row.
+// Inserts (novo) or updates the row; an update of a borderô deleted
+// meanwhile throws ErroBanco (an insert of a number taken meanwhile is
+// refused by the key).
 void gravar(BancoDados &bd, const Dados &d, bool novo);
 // Refused by the database while cheques are linked to it.
 void excluir(BancoDados &bd, int cod);

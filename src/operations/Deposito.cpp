@@ -177,10 +177,33 @@ bool usarRemessa(BancoDados &bd)
     return bd.escalar(QStringLiteral("SELECT UsarRemessa FROM Config")).inteiro() == 1;
 }
 
+QString descricaoCheque(const LinhaDeposito &c)
+{
+    return QStringLiteral("Cheque %1 - Banco %2, Agência %3, Conta %4 - %5")
+        .arg(c.cheque, c.banco, c.agencia, c.conta, c.valor.formatCurrency());
+}
+
+QString mensagemDeixados(const Lista &lote, const std::vector<Deixado> &deixados)
+{
+    if (deixados.empty())
+        return {};
+    QString texto = QStringLiteral("Estes cheques ficaram de fora: mudaram depois da listagem.");
+    for (const Deixado &d : deixados)
+        texto += u'\n' + descricaoCheque(lote.at(d.posicao)) +
+                 (d.excluido ? QStringLiteral(": excluído por outra estação") : QStringLiteral(": movido por outra estação"));
+    return texto;
+}
+
 Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
                     std::optional<int> codOri, const QDateTime &momento)
 {
-    return moverLote(dm, lote, destino, codSitDestino, codOri, momento, Etapas{});
+    Etapas e;
+    // asked before the question too; the day may have closed while it was open
+    e.inicio = [&dm](BancoDados &) {
+        if (dm.CaixaFechado())
+            throw ErroBanco(MensagemCaixaFechado);
+    };
+    return moverLote(dm, lote, destino, codSitDestino, codOri, momento, e);
 }
 
 Resultado moverLote(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
@@ -213,18 +236,26 @@ Resultado moverLote(TDM &dm, const Lista &lote, const QString &destino, int codS
                 }
                 // the cheque and its history row: both or neither
                 Transacao umCheque(bd);
+                // only from the situation it was listed in: the list may be
+                // older than another workstation's move
                 const int mudou = bd.executar(
                     QStringLiteral(" UPDATE Cheque SET DT_ALTERACAO = :Agora, Destino = :Destino,"
-                                   " DataDeposito = :DataDep, cod_sit = :SitDestino WHERE Cheque.id = :Id"),
+                                   " DataDeposito = :DataDep, cod_sit = :SitDestino WHERE Cheque.id = :Id"
+                                   " AND Cheque.cod_sit = :SitListada"),
                     Parametros()
                         .set(QStringLiteral("Agora"), momento)
                         .set(QStringLiteral("Destino"), texto)
                         .set(QStringLiteral("DataDep"), dia)
                         .set(QStringLiteral("SitDestino"), codSitDestino)
-                        .set(QStringLiteral("Id"), c.id));
-                if (mudou != 1)
-                    throw ErroBanco(QStringLiteral("O cheque %1 (Banco %2, Agência %3, Conta %4) não existe mais.")
-                                        .arg(c.cheque, c.banco, c.agencia, c.conta));
+                        .set(QStringLiteral("Id"), c.id)
+                        .set(QStringLiteral("SitListada"), c.codSit));
+                if (mudou != 1) {
+                    const bool existe = !bd.escalar(QStringLiteral("SELECT ID FROM Cheque WHERE ID = :Id"),
+                                                    {{QStringLiteral("Id"), c.id}})
+                                             .ehNulo();
+                    r.deixados.push_back(Deixado{i, !existe});
+                    continue;
+                }
                 bd.executar(QStringLiteral(" INSERT INTO LogCheque ( Destino, DataDeposito, COD_SIT_ORIGEM, COD_SIT_DESTINO,"
                                            " DataHora, ID_CHEQUE, COD_ORI, COD_USU, COD_OPERACAO )"
                                            " VALUES (:Destino, :DataDep, :SitOrigem, :SitDestino, :DataHora, :Id, :CodOri,"
@@ -256,6 +287,7 @@ Resultado moverLote(TDM &dm, const Lista &lote, const QString &destino, int codS
         // the transaction): nothing was deposited; the first error is kept
         r.depositados = 0;
         r.pulados.clear();
+        r.deixados.clear();
         if (!r.erro || *r.erro != e.mensagem())
             r.erro = r.erro ? *r.erro + QLatin1Char('\n') + e.mensagem() : e.mensagem();
     }

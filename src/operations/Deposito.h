@@ -75,13 +75,29 @@ QDate primeiroVencimento(BancoDados &bd, QDate hoje);
 // Whether Config.UsarRemessa is 1.
 bool usarRemessa(BancoDados &bd);
 
+// A cheque of the batch that another workstation (or another screen)
+// moved or deleted after the listing: left out, the rest of the batch goes on.
+struct Deixado {
+    size_t posicao = 0;         // in the batch
+    bool excluido = false;      // deleted, not moved
+};
+
 // What a deposit did.
 struct Resultado {
     int operacao = 0;           // the batch's operation number (0: none taken)
     int depositados = 0;        // cheques moved, each with its history row
     std::optional<QString> erro;// the database's message when the batch stopped
     std::vector<size_t> pulados;// positions in the batch of the cheques left untouched (Etapas::incluir)
+    std::vector<Deixado> deixados; // no longer in the situation they were listed in
 };
+
+// "Cheque 000001 - Banco 748, Agência 0101, Conta 12345 - R$ 100,00"
+QString descricaoCheque(const LinhaDeposito &c);
+// The words telling which cheques a batch left out ("movido por outra
+// estação"); empty when none was.
+QString mensagemDeixados(const Lista &lote, const std::vector<Deixado> &deixados);
+// The closed-cash words, also given when the day closes during the question.
+inline const QString MensagemCaixaFechado = QStringLiteral("Caixa FECHADO, não pode mais alterar/cadastrar os cheques");
 
 // What another batch move adds to the deposit's own writes (the borderô
 // links each cheque to itself).
@@ -102,6 +118,10 @@ struct Etapas {
 // an error stops the batch there, the cheques before it staying deposited
 // and none left half-done. A failure of the final commit leaves nothing
 // deposited. codOri: the filter's origin, none for "Todas".
+// Under the batch's write lock a cheque moves only while it is still in the
+// situation it was listed in (LinhaDeposito::codSit); one moved or deleted
+// meanwhile is left out (Resultado::deixados). The deposit also checks the
+// day's cash again there: closed, the whole batch is refused.
 Resultado depositar(TDM &dm, const Lista &lote, const QString &destino, int codSitDestino,
                     std::optional<int> codOri, const QDateTime &momento);
 // The same batch with the extra steps of another screen.

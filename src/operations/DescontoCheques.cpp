@@ -30,6 +30,9 @@ const QString ChequesDoLote = QStringLiteral(
 
 const QString MaiorLote = QStringLiteral("select max(LoteDesconto) as Lote from cheque");
 
+const QString DescontoGravado = QStringLiteral(
+    "SELECT LoteDesconto, ValorJuroDesconto, ValorLiquidoDesconto, DataBaseDesconto FROM Cheque WHERE ID = :Id");
+
 const QString GravarDesconto = QStringLiteral(
     "UPDATE Cheque SET DataBaseDesconto = :DataBase, LoteDesconto = :Lote, TaxaDesconto = :Taxa, "
     "DiasJuroDesconto = :Dias, ValorJuroDesconto = :Juro, ValorLiquidoDesconto = :Liquido WHERE ID = :Id");
@@ -113,6 +116,10 @@ LinhaDesconto linhaDe(const Linhas &l, int i)
     r.conta = v("Conta").texto();
     r.correntista = v("Correntista").texto();
     r.nomeCliente = v("NomeCliente").ehNulo() ? QString() : v("NomeCliente").texto();
+    r.lido.lote = inteiroOpcional(v("LoteDesconto"));
+    r.lido.juro = dinheiroOpcional(v("ValorJuroDesconto"));
+    r.lido.liquido = dinheiroOpcional(v("ValorLiquidoDesconto"));
+    r.lido.dataBase = v("DataBaseDesconto").ehNulo() ? QDate() : v("DataBaseDesconto").data();
     // The discount values only belong to a cheque that was saved in a lot.
     r.lote = inteiroOpcional(v("LoteDesconto"));
     if (r.lote) {
@@ -230,12 +237,25 @@ ListaDesconto buscarLote(BancoDados &bd, qint64 lote)
 ResultadoGravacao salvar(BancoDados &bd, ListaDesconto &lista)
 {
     ResultadoGravacao r;
-    std::vector<size_t> semLote;
+    std::vector<size_t> semLote, gravadas;
     Transacao t(bd);
     for (size_t i = 0; i < lista.size(); ++i) {
         const LinhaDesconto &l = lista[i];
         if (!l.precificada())
             continue;
+        // under the write lock: the cheque as this list read it, or left out
+        const Linhas agora = bd.consultar(sql::DescontoGravado, {{QStringLiteral("Id"), static_cast<long long>(l.id)}});
+        if (agora.vazia())
+            continue;
+        LinhaDesconto::Lido guardado;
+        guardado.lote = inteiroOpcional(agora.valor(0, 0));
+        guardado.juro = dinheiroOpcional(agora.valor(0, 1));
+        guardado.liquido = dinheiroOpcional(agora.valor(0, 2));
+        guardado.dataBase = agora.valor(0, 3).ehNulo() ? QDate() : agora.valor(0, 3).data();
+        if (!(guardado == l.lido)) {
+            r.deixados.push_back(i);
+            continue;
+        }
         std::optional<qint64> lote = l.lote;
         if (!lote) {
             // under the write lock: another workstation cannot take the same number
@@ -253,12 +273,34 @@ ResultadoGravacao salvar(BancoDados &bd, ListaDesconto &lista)
                                              .set(QStringLiteral("Juro"), opcional(l.juro))
                                              .set(QStringLiteral("Liquido"), opcional(l.liquido))
                                              .set(QStringLiteral("Id"), static_cast<long long>(l.id)));
-        r.gravados += escritas > 0 ? 1 : 0;
+        if (escritas > 0) {
+            ++r.gravados;
+            gravadas.push_back(i);
+        }
     }
     t.confirmar();
     for (size_t i : semLote)
         lista[i].lote = r.loteNovo;
+    // what the cheques hold now, so the next save from this list is not refused
+    for (size_t i : gravadas) {
+        LinhaDesconto &l = lista[i];
+        l.lido = LinhaDesconto::Lido{l.lote, l.juro, l.liquido, l.dataBase};
+    }
     return r;
+}
+
+QString mensagemDeixados(const ListaDesconto &lista, const std::vector<size_t> &deixados)
+{
+    if (deixados.empty())
+        return {};
+    QString texto = QStringLiteral("Estes cheques ficaram de fora: mudaram depois de listados.");
+    for (size_t i : deixados) {
+        const LinhaDesconto &l = lista.at(i);
+        texto += QStringLiteral("\nCheque %1 - Banco %2, Agência %3, Conta %4 - %5: movido por outra estação")
+                     .arg(l.numero ? QString::number(*l.numero).rightJustified(6, u'0') : QString(), l.banco, l.agencia, l.conta,
+                          l.valor.formatCurrency());
+    }
+    return texto;
 }
 
 double lerTaxaJuro(const ArqIni &ini)

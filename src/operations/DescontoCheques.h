@@ -38,6 +38,16 @@ struct LinhaDesconto {
     std::optional<Money> liquido;   // ValorLiquidoDesconto
     std::optional<Money> taxa;      // TaxaDesconto, monthly percent
 
+    // The discount columns as the cheque held them when read (or last
+    // saved from this list): a save writes the cheque only while they are
+    // still so, so another workstation's lot or clearing is not overwritten.
+    struct Lido {
+        std::optional<qint64> lote;
+        std::optional<Money> juro, liquido;
+        QDate dataBase;
+        bool operator==(const Lido &) const = default;
+    } lido;
+
     bool precificada() const { return juro.has_value(); }
 };
 
@@ -95,12 +105,19 @@ ListaDesconto buscarLote(BancoDados &bd, qint64 lote);
 struct ResultadoGravacao {
     int gravados = 0;               // cheques written (the screen's result tag is 1 when above 0)
     std::optional<qint64> loteNovo; // the lot taken for the rows without one
+    std::vector<size_t> deixados;   // rows whose cheque another workstation priced or cleared meanwhile
 };
+
+// The words telling which rows a save left out ("movido por outra
+// estação"); empty when none was.
+QString mensagemDeixados(const ListaDesconto &lista, const std::vector<size_t> &deixados);
 
 // "Salvar": writes every priced row into its cheque, all or nothing, in one
 // transaction. Rows without a lot get one new number, the largest stored
 // lot + 1 read under the write lock (1 for the first lot); rows of a lot
-// keep theirs. Unpriced rows and cheques that no longer exist are skipped.
+// keep theirs. Unpriced rows and cheques that no longer exist are skipped;
+// a cheque whose discount columns changed since it was read (LinhaDesconto::
+// lido, checked under the write lock) is left out (deixados), the rest saved.
 // The rows receive the new lot only once everything is written; on an
 // error (ErroBanco) nothing is written and the list is unchanged.
 ResultadoGravacao salvar(BancoDados &bd, ListaDesconto &lista);

@@ -108,15 +108,72 @@ Consulta consultaDetalhes(const Operacao &op)
     return c;
 }
 
+QString mensagemPosterior(const QDate &data, const QString &sitDe, const QString &sitPara, std::optional<qint64> operacao)
+{
+    const QString numero = operacao ? QStringLiteral("operação Nº %1").arg(*operacao) : QStringLiteral("sem número de operação");
+    return QStringLiteral("Este cheque tem uma movimentação posterior (%1, %2 → %3, %4): desfaça-a antes.")
+        .arg(formatarData(data), sitDe.trimmed(), sitPara.trimmed(), numero);
+}
+
 bool desfazerMovimento(BancoDados &bd, qint64 idLog, const QDateTime &agora)
 {
+    // every check below runs under the write lock, so it holds when written
     Transacao t(bd);
-    const Linhas l = bd.consultar(QStringLiteral("SELECT COD_SIT_ORIGEM, ID_CHEQUE FROM LogCheque WHERE ID_LOG = :IdLog"),
+    const Linhas l = bd.consultar(QStringLiteral("SELECT COD_SIT_ORIGEM, ID_CHEQUE, COD_SIT_DESTINO, COD_OPERACAO FROM LogCheque"
+                                                 " WHERE ID_LOG = :IdLog"),
                                   {{QStringLiteral("IdLog"), idLog}});
     if (l.vazia())
         return false;
     if (l.valor(0, 0).ehNulo())
         throw ErroBanco(QStringLiteral("O histórico deste cheque não guarda a situação anterior; nada foi alterado."));
+    const qint64 idCheque = l.valor(0, 1).inteiro();
+    const Valor operacao = l.valor(0, 3);
+    const Parametros doCheque{{QStringLiteral("Id"), idCheque}};
+
+    // only the latest move: undoing an older one would contradict the rows after it
+    const Linhas posterior = bd.consultar(
+        QStringLiteral("SELECT TOP 1 LogCheque.DataDeposito, LogCheque.DataHora, LogCheque.COD_OPERACAO,"
+                       " SitDe.DESC_SIT AS SitDe, SitPara.DESC_SIT AS SitPara, LogCheque.COD_SIT_ORIGEM, LogCheque.COD_SIT_DESTINO"
+                       " FROM LogCheque LEFT JOIN SitCheque AS SitDe ON SitDe.COD_SIT = LogCheque.COD_SIT_ORIGEM"
+                       " LEFT JOIN SitCheque AS SitPara ON SitPara.COD_SIT = LogCheque.COD_SIT_DESTINO"
+                       " WHERE LogCheque.ID_CHEQUE = :Id AND LogCheque.ID_LOG > :IdLog ORDER BY LogCheque.ID_LOG DESC"),
+        Parametros().set(QStringLiteral("Id"), idCheque).set(QStringLiteral("IdLog"), idLog));
+    if (!posterior.vazia()) {
+        auto v = [&](const char *c) -> const Valor & { return posterior.valor(0, QLatin1String(c)); };
+        const QDate dia = v("DataDeposito").ehNulo() ? v("DataHora").dataHora().date() : v("DataDeposito").dataHora().date();
+        const QString de = v("SitDe").ehNulo() ? QString::number(v("COD_SIT_ORIGEM").inteiro()) : v("SitDe").texto();
+        const QString para = v("SitPara").ehNulo() ? QString::number(v("COD_SIT_DESTINO").inteiro()) : v("SitPara").texto();
+        throw ErroBanco(mensagemPosterior(dia, de, para,
+                                          v("COD_OPERACAO").ehNulo() ? std::nullopt : std::optional<qint64>(v("COD_OPERACAO").inteiro())));
+    }
+    const Valor atual = bd.escalar(QStringLiteral("SELECT cod_sit FROM Cheque WHERE id = :Id"), doCheque);
+    if (!atual.ehNulo() && !l.valor(0, 2).ehNulo() && atual.inteiro() != l.valor(0, 2).inteiro())
+        throw ErroBanco(QStringLiteral("Este cheque já não está na situação para a qual esta movimentação o levou; nada foi alterado."));
+
+    if (operacao.ehNulo()) {
+        // A borderô discount writes its history row without an operation
+        // number and one link; the link goes with the move. Only when the
+        // cheque's rows without number and its links pair up one to one is
+        // it known which link this move wrote.
+        const Linhas links = bd.consultar(QStringLiteral("SELECT COD_BOR FROM BorderoDet WHERE ID_CHEQUE = :Id ORDER BY COD_BOR"),
+                                          doCheque);
+        if (!links.vazia()) {
+            const qint64 semNumero = bd.escalar(QStringLiteral("SELECT Count(*) FROM LogCheque WHERE ID_CHEQUE = :Id"
+                                                               " AND COD_OPERACAO IS NULL"),
+                                                doCheque)
+                                         .inteiro();
+            if (links.quantidade() != 1 || semNumero != 1) {
+                QStringList nums;
+                for (int i = 0; i < links.quantidade(); ++i)
+                    nums << QString::number(links.valor(i, 0).inteiro());
+                throw ErroBanco(QStringLiteral("Este cheque está no borderô Nº %1 e o histórico não mostra que foi este desconto "
+                                               "que o pôs lá; nada foi alterado.")
+                                    .arg(nums.join(QStringLiteral(", "))));
+            }
+            bd.executar(QStringLiteral("DELETE FROM BorderoDet WHERE ID_CHEQUE = :Id AND COD_BOR = :Cod"),
+                        Parametros().set(QStringLiteral("Id"), idCheque).set(QStringLiteral("Cod"), links.valor(0, 0).inteiro()));
+        }
+    }
     bd.executar(QStringLiteral("UPDATE Cheque SET DT_ALTERACAO = :Agora, Destino = :Destino, DataDeposito = :DataDep,"
                                " cod_sit = :Sit WHERE Cheque.id = :Id"),
                 Parametros()
@@ -124,8 +181,13 @@ bool desfazerMovimento(BancoDados &bd, qint64 idLog, const QDateTime &agora)
                     .set(QStringLiteral("Destino"), DestinoCancelado)
                     .set(QStringLiteral("DataDep"), Valor())
                     .set(QStringLiteral("Sit"), l.valor(0, 0).inteiro())
-                    .set(QStringLiteral("Id"), l.valor(0, 1).inteiro()));
+                    .set(QStringLiteral("Id"), idCheque));
     bd.executar(QStringLiteral("DELETE FROM LogCheque WHERE ID_LOG = :IdLog"), {{QStringLiteral("IdLog"), idLog}});
+    // the entry screen's move wrote a MOVCONTA row with its own operation number
+    if (!operacao.ehNulo() &&
+        bd.escalar(QStringLiteral("SELECT Count(*) FROM LogCheque WHERE COD_OPERACAO = :Op"), {{QStringLiteral("Op"), operacao}})
+                .inteiro() == 0)
+        bd.executar(QStringLiteral("DELETE FROM MOVCONTA WHERE COD_OPERACAO = :Op"), {{QStringLiteral("Op"), operacao}});
     t.confirmar();
     return true;
 }

@@ -57,11 +57,20 @@ Consulta consultaDetalhes(const Operacao &op);
 
 // Undoes the move of one history row: the cheque goes back to the row's
 // origin situation, its destination becomes "Deposito Cancelado", its deposit
-// date is cleared and the row is deleted, all or nothing. False (nothing
-// changed) when the row no longer exists; throws ErroBanco on a database
-// error or when the row keeps no origin situation.
+// date is cleared and the row is deleted, all or nothing, together with what
+// the move wrote elsewhere: the borderô link of a borderô discount (its rows
+// carry no operation number) and the MOVCONTA row of an entry-screen move
+// (same operation number). False (nothing changed) when the row no longer
+// exists; throws ErroBanco (nothing changed) on a database error, when the
+// row keeps no origin situation, when it is not the cheque's latest move
+// (mensagemPosterior), when the cheque is no longer in the row's destination
+// situation, or when the cheque is in borderôs the history cannot tell apart.
 bool desfazerMovimento(BancoDados &bd, qint64 idLog, const QDateTime &agora);
 inline const QString DestinoCancelado = QStringLiteral("Deposito Cancelado");
+
+// "Este cheque tem uma movimentação posterior (12/05/2024, Recebido → Devolvido,
+// operação Nº 7): desfaça-a antes."
+QString mensagemPosterior(const QDate &data, const QString &sitDe, const QString &sitPara, std::optional<qint64> operacao);
 
 // The search of history rows. A code of 0 is "Todas"/"Todos"; empty texts
 // do not filter. Bank, branch, account and number are compared as typed.

@@ -371,12 +371,13 @@ void TFrCaixaBordero::BuDescontarClick()
         QString lista;
         for (size_t i : r.pulados) {
             const deposito::LinhaDeposito &c = listas_->lote[i];
-            lista += QStringLiteral("\nCheque %1 - Banco %2, Agência %3, Conta %4 - %5")
-                         .arg(c.cheque, c.banco, c.agencia, c.conta, c.valor.formatCurrency());
+            lista += u'\n' + deposito::descricaoCheque(c);
         }
         dialogos().mensagem(QStringLiteral("Estes cheques já estão no borderô Nº %1 e não foram movidos:").arg(cod) + lista,
                             TituloDeposito, IconeMsg::Informacao);
     }
+    if (const QString deixados = deposito::mensagemDeixados(listas_->lote, r.deixados); !deixados.isEmpty())
+        dialogos().mensagem(deixados, TituloDeposito, IconeMsg::Informacao);
     if (r.erro) {
         const QString feito = r.depositados > 0
             ? QStringLiteral("%1 de %2 cheques foram descontados antes do erro.").arg(r.depositados).arg(listas_->lote.size())

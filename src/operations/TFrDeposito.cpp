@@ -379,13 +379,18 @@ void TFrDeposito::BuDepositarClick()
     const QDateTime momento = agora();
     const deposito::Resultado r = deposito::depositar(DM(), listas_->lote, EdDestino->text(), codDestino,
                                                       codOrigem ? std::optional<int>(codOrigem) : std::nullopt, momento);
+    if (const QString deixados = deposito::mensagemDeixados(listas_->lote, r.deixados); !deixados.isEmpty())
+        dialogos().mensagem(deixados, TituloDeposito, IconeMsg::Informacao);
     if (r.erro) {
         // the batch as it stands now: what was deposited left the lists
         const QString feito = r.depositados > 0
             ? QStringLiteral("%1 de %2 cheques foram depositados antes do erro.").arg(r.depositados).arg(listas_->lote.size())
             : QStringLiteral("Nenhum cheque foi depositado.");
-        MsgErro(*r.erro + QStringLiteral("\n\n") + feito);
-    } else {
+        if (*r.erro == deposito::MensagemCaixaFechado)
+            MsgCaixaFechado();
+        else
+            MsgErro(*r.erro + QStringLiteral("\n\n") + feito);
+    } else if (r.depositados > 0) {
         bool remessa = false;
         try {
             remessa = deposito::usarRemessa(DM().bd());

@@ -285,6 +285,8 @@ void TFrDescontoCheque::BuSalvarClick()
         const ResultadoGravacao r = salvar(DM().bd(), CdCheques);
         if (r.gravados > 0)
             Tag = 1;
+        if (const QString deixados = mensagemDeixados(CdCheques, r.deixados); !deixados.isEmpty())
+            MsgInformacao(deixados);
     } catch (const ErroBanco &e) {
         MsgErro(QStringLiteral("O lote não foi gravado; nenhum cheque foi alterado.\n") + e.mensagem());
     }

@@ -238,6 +238,33 @@ TEST_F(BorderoTela, DescontarChecksBeforeWriting)
     EXPECT_EQ(t.lote().size(), 1u);
 }
 
+// The cash screen's list is older than another screen's deposit of one of
+// its cheques: that one is left out (not moved, not linked) and named.
+TEST_F(BorderoTela, AChequeMovedSinceTheListingIsLeftOutAndNamed)
+{
+    bordero(1);
+    const qint64 a = cheque("000001", hoje(), "10,00"), b = cheque("000002", hoje(), "20,00");
+    TFrCaixaBordero t;
+    t.FormShow();
+    t.EdCodBordero->setText(QStringLiteral("1"));
+    t.BuListarClick();
+    t.BuIncluirTodosClick();
+    t.EdDestino->setText(QStringLiteral("Caixa"));
+    escolher(t.CbSituacaoDestino, "Recebido");
+    deposito::Lista soA = deposito::listar(bd(), deposito::Filtro{.codSit = 1, .codOri = 0});
+    std::erase_if(soA, [&](const deposito::LinhaDeposito &l) { return l.id != a; });
+    ASSERT_EQ(deposito::depositar(dm(), soA, QStringLiteral("Banco"), 3, std::nullopt, agora()).depositados, 1);
+    roteiro.responder(true, Confirma);
+    QTemporaryDir dir;
+    EXPECT_TRUE(salvarPrevia(dir.filePath(QStringLiteral("b.pdf")), [&] { t.BuDescontarClick(); }));
+    EXPECT_TRUE(roteiro.textos().join(u'|').contains(QStringLiteral(
+        "Cheque 000001 - Banco 341, Agência 1234, Conta 55667 - R$ 10,00: movido por outra estação")))
+        << roteiro.textos().join(u'|').toStdString();
+    EXPECT_EQ(situacao(a), 3);
+    EXPECT_EQ(situacao(b), 2);
+    EXPECT_EQ(contar("SELECT Count(*) FROM BorderoDet"), 1);
+}
+
 // The whole road: the batch is discounted and linked, the form is printed
 // with its totals recomputed, and printing again from the register alone
 // recomputes them too.

@@ -1,6 +1,8 @@
 // Borderôs: the proposal of a new one, the totals recomputed for printing and
 // the discount of a batch linked to a borderô, against a real database.
 #include "operations/Bordero.h"
+#include "cheques/LancamentoCheque.h"
+#include "operations/Operacoes.h"
 
 #include "../support/BancoApp.h"
 #include "common/values/DataHora.h"
@@ -252,6 +254,105 @@ TEST_F(Bordero, AChequeAlreadyLinkedToTheBorderoIsSkippedAndNotMoved)
     EXPECT_EQ(situacao(b), 2);
     EXPECT_EQ(logs(b), 1);
     EXPECT_EQ(links(b), 1);
+}
+
+// Undoing a discount in the operations list takes the cheque out of its
+// borderô with the move: the form no longer lists it, it can be discounted
+// into that borderô again, and it can be deleted.
+TEST_F(Bordero, UndoingTheDiscountTakesTheChequeOutOfTheBordero)
+{
+    gravar(bd(), completo(1, QStringLiteral("x")), true);
+    const qint64 a = cheque("000001", QDate(2024, 6, 1), "250,00"), b = cheque("000002", QDate(2024, 6, 2), "100,00");
+    ASSERT_EQ(descontar(dm(), pendentes(), 1, QStringLiteral("Caixa"), 2, std::nullopt, Momento).depositados, 2);
+    const auto idLog = [&](qint64 id) {
+        return bd().escalar(QStringLiteral("SELECT Max(ID_LOG) FROM LogCheque WHERE ID_CHEQUE = :I"), {{QStringLiteral("I"), id}}).inteiro();
+    };
+    EXPECT_TRUE(operacoes::desfazerMovimento(bd(), idLog(a), Momento.addSecs(60)));
+    EXPECT_EQ(situacao(a), 1);
+    EXPECT_EQ(links(a), 0) << "the link goes with the move";
+    EXPECT_EQ(links(b), 1);
+    const Totais t = recalcularTotais(bd(), 1);
+    EXPECT_EQ(t.nCheque, 1);
+    EXPECT_EQ(t.valorTotal, m("100,00"));
+    EXPECT_EQ(linhasImpressao(bd(), 1).quantidade(), 1);
+
+    // into the same borderô again: not skipped as "already in it"
+    const Resultado r = descontar(dm(), pendentes(), 1, QStringLiteral("Caixa"), 2, std::nullopt, Momento.addSecs(120));
+    EXPECT_TRUE(r.pulados.empty());
+    EXPECT_EQ(r.depositados, 1);
+    EXPECT_EQ(links(a), 1);
+
+    // undone once more, the cheque can be deleted (the link has no cascade)
+    EXPECT_TRUE(operacoes::desfazerMovimento(bd(), idLog(a), Momento.addSecs(180)));
+    EXPECT_NO_THROW(lancamento::excluirCheque(bd(), a));
+    EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE ID = %1").arg(a)), 0);
+}
+
+// A cheque in two borderôs: the history cannot tell which link this move
+// wrote, so the undo is refused naming them and nothing changes.
+TEST_F(Bordero, AnUndoThatCannotTellItsBorderoIsRefusedNamingIt)
+{
+    gravar(bd(), completo(1, QStringLiteral("x")), true);
+    gravar(bd(), completo(2, QStringLiteral("y")), true);
+    const qint64 a = cheque("000001", QDate(2024, 6, 1));
+    ligar(1, a); // linked by an older copy of the program, without history
+    ASSERT_EQ(descontar(dm(), pendentes(), 2, QStringLiteral("Caixa"), 2, std::nullopt, Momento).depositados, 1);
+    const qint64 log = bd().escalar(QStringLiteral("SELECT ID_LOG FROM LogCheque WHERE ID_CHEQUE = :I"), {{QStringLiteral("I"), a}}).inteiro();
+    try {
+        operacoes::desfazerMovimento(bd(), log, Momento.addSecs(60));
+        ADD_FAILURE() << "undone without knowing its borderô";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("borderô Nº 1, 2"))) << e.mensagem().toStdString();
+    }
+    EXPECT_EQ(situacao(a), 2);
+    EXPECT_EQ(links(a), 2);
+    EXPECT_EQ(logs(a), 1);
+}
+
+// Two workstations list the same pending cheques; the other one deposits one
+// of them first. This batch leaves it out (neither moved, logged nor linked)
+// and discounts the rest.
+TEST_F(Bordero, AChequeMovedByAnotherWorkstationAfterTheListingIsLeftOut)
+{
+    gravar(bd(), completo(1, QStringLiteral("x")), true);
+    const qint64 a = cheque("000001", QDate(2024, 6, 1)), b = cheque("000002", QDate(2024, 6, 2));
+    const deposito::Lista lista = pendentes();
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    outra.CodUsu = QStringLiteral("1");
+    ASSERT_EQ(deposito::depositar(outra, deposito::listar(outra.bd(), deposito::Filtro{.codSit = 1, .codOri = 0}),
+                                  QStringLiteral("Banco A"), 3, std::nullopt, Momento)
+                  .depositados,
+              2);
+    bd().executar(QStringLiteral("UPDATE Cheque SET cod_sit = 1 WHERE ID = :I"), {{QStringLiteral("I"), b}}); // b back in the drawer
+    const Resultado r = descontar(dm(), lista, 1, QStringLiteral("Caixa"), 2, std::nullopt, Momento);
+    EXPECT_FALSE(r.erro);
+    EXPECT_EQ(r.depositados, 1);
+    ASSERT_EQ(r.deixados.size(), 1u);
+    EXPECT_EQ(r.deixados[0].posicao, 0u);
+    EXPECT_EQ(situacao(a), 3) << "the other workstation's move stands";
+    EXPECT_EQ(logs(a), 1);
+    EXPECT_EQ(links(a), 0);
+    EXPECT_EQ(situacao(b), 2);
+    EXPECT_EQ(links(b), 1);
+    EXPECT_TRUE(deposito::mensagemDeixados(lista, r.deixados).contains(QStringLiteral("Cheque 000001 - Banco 104, Agência 0631, Conta 98765 - R$ 100,00: movido por outra estação")));
+}
+
+// The register's change of a borderô that another workstation deleted
+// while the question was open writes nothing and says so.
+TEST_F(Bordero, ChangingABorderoDeletedMeanwhileSaysSo)
+{
+    gravar(bd(), completo(1, QStringLiteral("x")), true);
+    Dados d = *ler(bd(), 1);
+    excluir(bd(), 1);
+    d.descricao = QStringLiteral("Mudado");
+    try {
+        gravar(bd(), d, false);
+        ADD_FAILURE() << "a change of nothing reported as saved";
+    } catch (const ErroBanco &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("O borderô Nº 1 foi excluído por outra estação; nada foi gravado."));
+    }
+    EXPECT_FALSE(existe(bd(), 1));
 }
 
 // The link of the second cheque fails: that cheque keeps its situation and

@@ -208,6 +208,53 @@ TEST_F(Telas, TheChecksBeforeADeposit)
     }
 }
 
+// The screen's list is older than another workstation's deposit of one of
+// its cheques: that one is left out and named, the rest is deposited. Then
+// the day closes (through the other workstation) while "Confirma a
+// alteração?" is open: answered Yes, nothing is written.
+TEST_F(Telas, AStaleListAndADayClosedWhileTheQuestionIsOpen)
+{
+    const qint64 a = cheque("000001", 1, hoje()), b = cheque("000002", 1, hoje());
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    outra.CodUsu = QStringLiteral("1");
+
+    TFrDeposito t;
+    t.FormShow();
+    t.BuListarClick();
+    t.BuIncluirTodosClick();
+    t.EdDestino->setText(QStringLiteral("Banco B"));
+    t.CbSituacaoDestino->setCurrentText(QStringLiteral("Devolvido"));
+    deposito::Lista primeiro = deposito::listar(outra.bd(), deposito::Filtro{.codSit = 1, .codOri = 0});
+    primeiro.resize(1);
+    ASSERT_EQ(deposito::depositar(outra, primeiro, QStringLiteral("Banco A"), 2, std::nullopt, agora()).depositados, 1);
+    roteiro.responder(true, Confirma);
+    t.BuDepositarClick();
+    // then the list is read again and finds nothing left
+    EXPECT_EQ(roteiro.textos(), (QStringList{Confirma,
+                                             QStringLiteral("Estes cheques ficaram de fora: mudaram depois da listagem.\n"
+                                                            "Cheque 000001 - Banco 748, Agência 101, Conta 12345 - R$ 100,00: "
+                                                            "movido por outra estação"),
+                                             QStringLiteral("Não Encontrou!")}));
+    EXPECT_EQ(situacao(a), 2);
+    EXPECT_EQ(situacao(b), 3);
+    EXPECT_EQ(logs(), 2);
+
+    const qint64 c = cheque("000003", 1, hoje());
+    t.BuListarClick();
+    t.BuIncluirTodosClick();
+    t.EdDestino->setText(QStringLiteral("Banco B"));
+    t.CbSituacaoDestino->setCurrentText(QStringLiteral("Recebido"));
+    roteiro.limpar();
+    roteiro.responder(true, Confirma, [&] {
+        outra.bd().executar(QStringLiteral("INSERT INTO CAIXA (DATA, FECHADO) VALUES (:D, 'SIM')"), {{QStringLiteral("D"), hoje()}});
+    });
+    t.BuDepositarClick();
+    EXPECT_EQ(roteiro.ultimo().texto, QStringLiteral("Caixa FECHADO, não pode mais alterar/cadastrar os cheques"));
+    EXPECT_EQ(situacao(c), 1);
+    EXPECT_EQ(logs(), 2);
+}
+
 TEST_F(Telas, ADepositThenTheRemittanceScreenAndTheListAgain)
 {
     const qint64 a = cheque("000001", 1, hoje().addDays(-3));

@@ -158,7 +158,6 @@ TEST_F(Deposito, AFailureInTheMiddleStopsTheBatchLeavingNoChequeHalfDone)
         {"history row refused", QStringLiteral("CREATE TRIGGER Falha BEFORE INSERT ON LogCheque WHEN NEW.ID_CHEQUE = %1 "
                                                "BEGIN SELECT RAISE(ABORT, 'falha no historico'); END"),
          "falha no historico"},
-        {"cheque deleted meanwhile", QStringLiteral("DELETE FROM Cheque WHERE ID = %1"), "não existe mais"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -196,8 +195,61 @@ TEST_F(Deposito, AFailureInTheMiddleStopsTheBatchLeavingNoChequeHalfDone)
                   2);
         EXPECT_EQ(app.bd().escalar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE cod_sit = 1 AND DataDeposito IS NULL "
                                                   "AND Destino IS NULL")).inteiro(),
-                  c.nome == std::string("cheque deleted meanwhile") ? 1 : 2);
+                  2);
     }
+}
+
+// Two workstations list the same pending cheques. The other one deposits
+// one of them into "Recebido" and deletes another; this one's older list
+// then deposits all into "Devolvido": those two are left out and named, the
+// rest goes on, and the history says each cheque left "Pendente" once.
+TEST_F(Deposito, AStaleListLeavesOutWhatAnotherWorkstationMovedOrDeleted)
+{
+    const qint64 a = cheque("000001"), b = cheque("000002"), c = cheque("000003");
+    const Lista lista = listar(bd(), Filtro{.codSit = 1});
+    ASSERT_EQ(lista.size(), 3u);
+
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    outra.CodUsu = QStringLiteral("1");
+    Lista daOutra = listar(outra.bd(), Filtro{.codSit = 1});
+    daOutra.erase(daOutra.begin() + 1, daOutra.end());
+    ASSERT_EQ(depositar(outra, daOutra, QStringLiteral("Banco A"), 2, std::nullopt, Momento).depositados, 1);
+    outra.bd().executar(QStringLiteral("DELETE FROM Cheque WHERE ID = :I"), {{QStringLiteral("I"), b}});
+
+    const Resultado r = depositar(dm(), lista, QStringLiteral("Banco B"), 3, std::nullopt, Momento);
+    EXPECT_FALSE(r.erro) << r.erro.value_or(QString()).toStdString();
+    EXPECT_EQ(r.depositados, 1);
+    ASSERT_EQ(r.deixados.size(), 2u);
+    EXPECT_EQ(r.deixados[0].posicao, 0u);
+    EXPECT_FALSE(r.deixados[0].excluido);
+    EXPECT_EQ(r.deixados[1].posicao, 1u);
+    EXPECT_TRUE(r.deixados[1].excluido);
+    EXPECT_EQ(situacao(a), 2) << "the other workstation's deposit stands";
+    EXPECT_EQ(situacao(c), 3);
+    EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM LogCheque WHERE ID_CHEQUE = %1").arg(a)), 1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM LogCheque WHERE COD_SIT_ORIGEM = 1")), 2);
+    EXPECT_EQ(mensagemDeixados(lista, r.deixados),
+              QStringLiteral("Estes cheques ficaram de fora: mudaram depois da listagem.\n"
+                             "Cheque 000001 - Banco 748, Agência 0101, Conta 12345 - R$ 100,00: movido por outra estação\n"
+                             "Cheque 000002 - Banco 748, Agência 0101, Conta 12345 - R$ 100,00: excluído por outra estação"));
+}
+
+// The day closed by another workstation after the screen's own check: the
+// batch checks again under its lock and writes nothing.
+TEST_F(Deposito, ADayClosedAfterTheCheckRefusesTheWholeBatch)
+{
+    cheque("000001");
+    const Lista lista = listar(bd(), Filtro{.codSit = 1});
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    outra.bd().executar(QStringLiteral("INSERT INTO CAIXA (DATA, FECHADO) VALUES (:D, 'SIM')"), {{QStringLiteral("D"), hoje()}});
+    const Resultado r = depositar(dm(), lista, QStringLiteral("Banco"), 2, std::nullopt, Momento);
+    ASSERT_TRUE(r.erro);
+    EXPECT_EQ(*r.erro, MensagemCaixaFechado);
+    EXPECT_EQ(r.depositados, 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM LogCheque")), 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE cod_sit = 1")), 1);
 }
 
 // The disk fills up during a batch (the journal needs room for every page

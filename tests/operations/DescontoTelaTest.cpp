@@ -135,6 +135,32 @@ TEST_F(DescontoTela, PricingSavingAndTheLotOfAMixedSelection)
     EXPECT_EQ(n1.valor(0, "ValorJuroDesconto").dinheiro(), m("27,78")) << "27 days from the first pricing's date";
 }
 
+// Another workstation saves a lot with a cheque of this screen's list after
+// it was shown: "Salvar" leaves it out, names it and saves the rest.
+TEST_F(DescontoTela, ACheckSavedByAnotherWorkstationMeanwhileIsLeftOutAndNamed)
+{
+    DialogosRoteiro roteiro;
+    const qint64 a = cheque("000001", "1000,00", Hoje.addDays(45));
+    const qint64 b = cheque("000002", "150,00", Hoje.addDays(1));
+    TFrDescontoCheque tela;
+    tela.prepararDaPesquisa({a, b}, {}, Hoje);
+    gerar(tela, Hoje, "3");
+
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    ListaDesconto daOutra = carregarCheques(outra.bd(), {a});
+    gerarValores(daOutra, Hoje, 2);
+    ASSERT_EQ(salvar(outra.bd(), daOutra).gravados, 1);
+
+    clicar(tela.BuSalvar);
+    EXPECT_EQ(roteiro.ultimo().texto, QStringLiteral("Estes cheques ficaram de fora: mudaram depois de listados.\n"
+                                                     "Cheque 000001 - Banco 001, Agência 1234, Conta 5678 - R$ 1.000,00: "
+                                                     "movido por outra estação"));
+    EXPECT_EQ(gravado(a).valor(0, "TaxaDesconto").dinheiro(), m("2")) << "the other workstation's lot stands";
+    EXPECT_EQ(gravado(b).valor(0, "LoteDesconto").inteiro(), 2);
+    EXPECT_EQ(tela.Tag, 1);
+}
+
 TEST_F(DescontoTela, CallingUpClearingAndRepricingALot)
 {
     DialogosRoteiro roteiro;

@@ -279,6 +279,46 @@ TEST_F(Desconto, ACheckDeletedMeanwhileIsSkipped)
     EXPECT_EQ(gravado(b).valor(0, QStringLiteral("LoteDesconto")).inteiro(), 1);
 }
 
+// Two workstations hold the same cheques. The other one saves a lot with
+// one of them (priced meanwhile) and reprices a cheque of an old lot; this
+// list, read before, leaves both out and saves the rest.
+TEST_F(Desconto, ACheckPricedOrRepricedByAnotherWorkstationIsLeftOut)
+{
+    const qint64 a = cheque("000001", "1000,00", Base.addDays(45));
+    const qint64 b = cheque("000002", "150,00", Base.addDays(1));
+    const qint64 c = cheque("000003", "300,00", Base.addDays(10));
+    {
+        ListaDesconto velho = carregarCheques(bd(), {c});
+        gerarValores(velho, Base, 1);
+        salvar(bd(), velho); // lot 1
+    }
+    ListaDesconto lista = carregarCheques(bd(), {a, b, c});
+    limparDadosDoLote(lista);
+    gerarValores(lista, Base, 3);
+
+    TDM outra(app().pasta());
+    ASSERT_TRUE(outra.DataModuleCreate());
+    ListaDesconto daOutra = carregarCheques(outra.bd(), {a, c});
+    limparDadosDoLote(daOutra);
+    gerarValores(daOutra, Base, 2);
+    ASSERT_EQ(salvar(outra.bd(), daOutra).gravados, 2); // a in lot 2, c repriced in lot 1
+
+    const ResultadoGravacao r = salvar(bd(), lista);
+    EXPECT_EQ(r.gravados, 1);
+    EXPECT_EQ(r.deixados, (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(gravado(a).valor(0, QStringLiteral("LoteDesconto")).inteiro(), 2);
+    EXPECT_EQ(gravado(a).valor(0, QStringLiteral("TaxaDesconto")).dinheiro(), m("2")) << "the other workstation's lot stands";
+    EXPECT_EQ(gravado(c).valor(0, QStringLiteral("TaxaDesconto")).dinheiro(), m("2"));
+    EXPECT_EQ(gravado(b).valor(0, QStringLiteral("LoteDesconto")).inteiro(), 3);
+    const QString texto = mensagemDeixados(lista, r.deixados);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cheque 000001 - Banco 001, Agência 1234, Conta 5678 - R$ 1.000,00: movido por outra estação")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cheque 000003")));
+
+    // this list's own save is no change by another: saving again goes through
+    EXPECT_EQ(salvar(bd(), lista).gravados, 1);
+}
+
 // A failure on the second cheque undoes the first: nothing is written, no
 // lot number is used up and the rows keep no lot.
 TEST_F(Desconto, AFailureInTheMiddleOfASaveWritesNothing)

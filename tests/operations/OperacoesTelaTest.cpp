@@ -122,6 +122,29 @@ TEST_F(TelaOperacoes, ListsOperationsAndUndoesOneChequeOnlyWhenConfirmed)
     EXPECT_EQ(tela.lista()[0].nCheques, 2);
 }
 
+// Undoing a move that is not the cheque's latest is refused on the screen,
+// naming the later move; the cheque keeps its situation.
+TEST_F(TelaOperacoes, UndoingAnOlderMoveIsRefusedNamingTheLaterOne)
+{
+    const qint64 a = cheque(u"ANA"_s, 1);
+    depositar();
+    deposito::Filtro f;
+    f.codSit = 2;
+    const auto r = deposito::depositar(dm(), deposito::listar(bd(), f), u"Volta"_s, 3, std::nullopt, dataHora(Dia.addDays(1), QTime(9, 0)));
+    ASSERT_EQ(r.depositados, 1);
+    TFrOperacoes tela;
+    tela.FormShow();
+    tela.DtIni->setDate(Dia);
+    tela.DtFim->setDate(Dia);
+    tela.BuListarClick();
+    ASSERT_EQ(tela.quantidadeDetalhes(), 1);
+    roteiro.responder(true, u"Confirma a exclusão do registro?"_s);
+    tela.BuExcluirClick();
+    EXPECT_EQ(roteiro.ultimo().texto, u"Este cheque tem uma movimentação posterior (11/05/2024, Recebido → Devolvido, operação Nº %1): desfaça-a antes."_s.arg(r.operacao));
+    EXPECT_EQ(bd().escalar(u"SELECT cod_sit FROM Cheque WHERE ID = :I"_s, {{u"I"_s, a}}).inteiro(), 3);
+    EXPECT_EQ(bd().escalar(u"SELECT Count(*) FROM LogCheque"_s).inteiro(), 2);
+}
+
 TEST_F(TelaOperacoes, ThePrintoutsReadLikeTheirForms)
 {
     if (!pdf::ferramentasPresentes())

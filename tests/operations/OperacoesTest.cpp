@@ -2,6 +2,7 @@
 // (and its split when a cheque moves on), the details with their user and
 // origin rules, the undo (all or nothing), the search and the plans.
 #include "common/values/DataHora.h"
+#include "cheques/HistoricoCheque.h"
 #include "operations/Deposito.h"
 #include "operations/Operacoes.h"
 #include "../support/BancoApp.h"
@@ -156,6 +157,65 @@ TEST_F(Operacoes, UndoPutsTheChequeBackAndDeletesItsHistoryRowAllOrNothing)
     const Linhas l = operacoes();
     ASSERT_EQ(l.quantidade(), 1);
     EXPECT_EQ(detalhes(operacaoDaLinha(l, 0)), std::vector<qint64>{b});
+}
+
+// Deposited on day 1 (Pendente -> Recebido), returned on day 2 (Recebido ->
+// Devolvido): day 1's move cannot be undone while day 2's stands; the
+// refusal names the later move and changes nothing. Undone in order, both go.
+TEST_F(Operacoes, OnlyTheLatestMoveOfAChequeCanBeUndone)
+{
+    const qint64 a = cheque("000001", 5);
+    ASSERT_EQ(depositar(), 1);
+    deposito::Filtro recebidos;
+    recebidos.codSit = 2;
+    const deposito::Resultado devolvido = deposito::depositar(dm(), deposito::listar(bd(), recebidos), QStringLiteral("Volta"), 3,
+                                                              std::nullopt, Momento.addDays(1));
+    ASSERT_EQ(devolvido.depositados, 1);
+    const Linhas rows = bd().consultar(QStringLiteral("SELECT ID_LOG FROM LogCheque WHERE ID_CHEQUE = :I ORDER BY ID_LOG"),
+                                       {{QStringLiteral("I"), a}});
+    ASSERT_EQ(rows.quantidade(), 2);
+    const qint64 primeiro = rows.valor(0, 0).inteiro(), segundo = rows.valor(1, 0).inteiro();
+    try {
+        desfazerMovimento(bd(), primeiro, Momento.addDays(2));
+        ADD_FAILURE() << "an older move was undone";
+    } catch (const ErroBanco &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Este cheque tem uma movimentação posterior (11/05/2024, Recebido → Devolvido, "
+                                               "operação Nº %1): desfaça-a antes.")
+                                    .arg(devolvido.operacao));
+    }
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT cod_sit FROM Cheque WHERE ID = :I"), {{QStringLiteral("I"), a}}).inteiro(), 3);
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM LogCheque")).inteiro(), 2);
+
+    EXPECT_TRUE(desfazerMovimento(bd(), segundo, Momento.addDays(2)));
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT cod_sit FROM Cheque WHERE ID = :I"), {{QStringLiteral("I"), a}}).inteiro(), 2);
+    EXPECT_TRUE(desfazerMovimento(bd(), primeiro, Momento.addDays(2)));
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT cod_sit FROM Cheque WHERE ID = :I"), {{QStringLiteral("I"), a}}).inteiro(), 1);
+}
+
+// A move of the entry screen wrote its MOVCONTA row with the operation
+// number: the undo takes it too, and leaves the rows of other operations.
+TEST_F(Operacoes, UndoingAnEntryScreenMoveTakesItsMovcontaRow)
+{
+    const qint64 a = cheque("000001", 5), b = cheque("000002", 6);
+    const auto opA = registrarHistorico(dm(), {a, 1, QString()}, {a, 3, QStringLiteral("Devolvido"), 1}, Momento);
+    const auto opB = registrarHistorico(dm(), {b, 1, QString()}, {b, 3, QStringLiteral("Devolvido"), 1}, Momento);
+    bd().executar(QStringLiteral("UPDATE Cheque SET cod_sit = 3"));
+    ASSERT_TRUE(opA && opB);
+    EXPECT_TRUE(desfazerMovimento(bd(), idLog(a), Momento));
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM MOVCONTA WHERE COD_OPERACAO = :O"), {{QStringLiteral("O"), *opA}}).inteiro(), 0);
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM MOVCONTA WHERE COD_OPERACAO = :O"), {{QStringLiteral("O"), *opB}}).inteiro(), 1);
+}
+
+// The cheque was changed without a history row after this move (an older
+// copy of the program): putting it "back" would be a guess; refused.
+TEST_F(Operacoes, UndoRefusesAChequeNoLongerWhereTheMoveLeftIt)
+{
+    const qint64 a = cheque("000001", 5);
+    ASSERT_EQ(depositar(), 1);
+    bd().executar(QStringLiteral("UPDATE Cheque SET cod_sit = 4 WHERE ID = :I"), {{QStringLiteral("I"), a}});
+    EXPECT_THROW(desfazerMovimento(bd(), idLog(a), Momento), ErroBanco);
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT cod_sit FROM Cheque WHERE ID = :I"), {{QStringLiteral("I"), a}}).inteiro(), 4);
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM LogCheque")).inteiro(), 1);
 }
 
 TEST_F(Operacoes, SearchBindsItsFiltersAndDescribesItself)

@@ -12,9 +12,9 @@ DialogosRoteiro::~DialogosRoteiro()
     definirDialogos(anterior_);
 }
 
-void DialogosRoteiro::responder(bool sim, const QString &textoEsperado)
+void DialogosRoteiro::responder(bool sim, const QString &textoEsperado, std::function<void()> enquantoAberta)
 {
-    respostas_.enqueue({sim, textoEsperado});
+    respostas_.enqueue({sim, textoEsperado, std::move(enquantoAberta)});
 }
 
 void DialogosRoteiro::responderAbrirArquivo(const QString &caminho) { abrir_.enqueue(caminho); }
@@ -78,6 +78,8 @@ bool DialogosRoteiro::confirmar(const QString &texto, const QString &titulo, Ico
                    .arg(texto, r.textoEsperado));
         return false;
     }
+    if (r.enquantoAberta)
+        r.enquantoAberta();
     return r.sim;
 }
 

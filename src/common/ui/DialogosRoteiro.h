@@ -48,7 +48,9 @@ public:
     DialogosRoteiro &operator=(const DialogosRoteiro &) = delete;
 
     // Next Yes/No answer; with a text, the question asked must be that one.
-    void responder(bool sim, const QString &textoEsperado = {});
+    // enquantoAberta runs while the question is open, before the answer
+    // (what another workstation does meanwhile).
+    void responder(bool sim, const QString &textoEsperado = {}, std::function<void()> enquantoAberta = {});
     // Next answers of the file and folder choices ("" = cancelled).
     void responderAbrirArquivo(const QString &caminho);
     void responderSalvarArquivo(const QString &caminho);
@@ -73,7 +75,7 @@ public:
     QString escolherPasta(const QString &titulo, const QString &pasta) override;
 
 private:
-    struct Resposta { bool sim; QString textoEsperado; };
+    struct Resposta { bool sim; QString textoEsperado; std::function<void()> enquantoAberta; };
     void falhar(const QString &motivo);
     QString escolha(QQueue<QString> &fila, TipoDialogo tipo, const QString &titulo,
                     const QString &caminho, const QString &filtro);
