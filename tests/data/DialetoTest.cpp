@@ -252,7 +252,7 @@ TEST_F(Dialeto, ALimitKeepsTheFilesOrderOfNulls)
         EXPECT_EQ(ids, c.ids) << c.sql;
     }
     // the kinds of the columns survive the split
-    const Linhas v = bd->consultar("SELECT TOP 2 Venc.* FROM Venc WHERE ID > :I ORDER BY Dia DESC", {{"I", 0}});
+    const Linhas v = bd->consultar("SELECT TOP 2 Venc.* FROM Venc WHERE ID > :I ORDER BY Dia DESC, ID", {{"I", 0}});
     ASSERT_EQ(v.quantidade(), 2);
     EXPECT_EQ(v.valor(0, "Valor").dinheiro(), Money::fromCents(100));
     EXPECT_EQ(v.valor(1, "Dia").dataHora(), QDateTime(QDate(2030, 1, 2), QTime(0, 0)));

@@ -187,7 +187,7 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             if (marca > 0)
                 destino->escalar(QStringLiteral("SELECT setval(%1, :V)").arg(sequencia), p.set(QStringLiteral("V"), marca));
             else // nothing given yet: the first number is 1
-                destino->escalar(QStringLiteral("SELECT setval(%1, 1, false)").arg(sequencia), p);
+                destino->escalar(QStringLiteral("SELECT setval(%1, 1, (1 = 0))").arg(sequencia), p);
         }
         tr.confirmar();
 
