@@ -1,5 +1,6 @@
-// The received cheque search's "Titular contém" filter on a PostgreSQL
-// server beside the encrypted file, each beside its raw engine.
+// The received cheque search's "Titular contém" filter and the first page
+// of cheques by due date on a PostgreSQL server beside the encrypted file,
+// each beside its raw engine.
 //   bench_servidor [--vezes N] CONEXAO <cheques>=<folder> ...
 // CONEXAO names the server's maintenance database (dbname=postgres); each
 // installation from bench_gerar is copied once (--copy-to-server's routine)
@@ -11,6 +12,7 @@
 #include "cheques/PesquisaCheque.h"
 #include "data/BancoDados.h"
 #include "data/ConfigBanco.h"
+#include "data/Dialeto.h"
 #include "data/TDM.h"
 #include "data/schema/CopiaServidor.h"
 
@@ -52,6 +54,24 @@ const char *const SqlTotais = "SELECT Count(Cheque.ID), Sum(Cheque.Valor), Sum(C
                               "Sum(Cheque.ValorLiquidoDesconto) FROM Cheque INNER JOIN SitCheque ON SitCheque.COD_SIT = Cheque.cod_sit "
                               "WHERE Cheque.Nome %1";
 
+// The first page of every cheque by due date, newest first: the cheques
+// without a due date come last on both engines (the file's order), and the
+// server still walks IX_Cheque_Vencimento instead of sorting the table.
+const char *const SqlPagina = "SELECT TOP 50 Cheque.* FROM Cheque ORDER BY Cheque.Vencimento DESC, Cheque.ID DESC";
+
+double projetoPagina(BancoDados &bd)
+{
+    return mediana([&] { bd.consultar(QString::fromLatin1(SqlPagina)); });
+}
+
+double motorArquivoPagina(Motor &m)
+{
+    return mediana([&] {
+        Comando c(m, "SELECT Cheque.* FROM Cheque ORDER BY Cheque.Vencimento DESC, Cheque.ID DESC LIMIT 50");
+        c.lerTudo();
+    });
+}
+
 // The project's search through the data layer (whichever engine is set).
 double projeto(BancoDados &bd, bool totais)
 {
@@ -77,15 +97,17 @@ double motorArquivo(Motor &m, bool totais)
 
 // libpq alone: the same statement in the server's words, every value read
 // as text as a client program would.
-double motorServidor(PGconn *pg, bool totais)
+double motorServidor(PGconn *pg, bool totais, bool pagina = false)
 {
-    const QByteArray sql = QString::fromLatin1(totais ? SqlTotais : SqlLista)
-                               .arg(QStringLiteral("ILIKE ($1) COLLATE \"und-x-icu\""))
-                               .toUtf8();
+    // the page: the data layer's own words for the server, run bare
+    const QByteArray sql = pagina ? sql::traduzir(QString::fromLatin1(SqlPagina), sql::Alvo::PostgreSQL).sql.toUtf8()
+                                  : QString::fromLatin1(totais ? SqlTotais : SqlLista)
+                                        .arg(QStringLiteral("ILIKE ($1) COLLATE \"und-x-icu\""))
+                                        .toUtf8();
     const QByteArray padrao = QByteArray("%") + Procurado + "%";
     const char *valores[] = {padrao.constData()};
     return mediana([&] {
-        PGresult *r = PQexecParams(pg, sql.constData(), 1, nullptr, valores, nullptr, nullptr, 0);
+        PGresult *r = PQexecParams(pg, sql.constData(), pagina ? 0 : 1, nullptr, pagina ? nullptr : valores, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             const std::string erro = PQresultErrorMessage(r);
             PQclear(r);
@@ -165,6 +187,7 @@ int main(int argc, char **argv)
                 Motor m(arquivo, senhaBancoDados());
                 linhas.push_back({QStringLiteral("Titular contém, a lista (arquivo)"), projeto(*bd, false), motorArquivo(m, false)});
                 linhas.push_back({QStringLiteral("Titular contém, os totais (arquivo)"), projeto(*bd, true), motorArquivo(m, true)});
+                linhas.push_back({QStringLiteral("Primeira página por vencimento (arquivo)"), projetoPagina(*bd), motorArquivoPagina(m)});
             }
             {
                 auto bd = BancoDados::conectar(doServidor);
@@ -172,6 +195,7 @@ int main(int argc, char **argv)
                 if (PQstatus(pg) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(pg));
                 linhas.push_back({QStringLiteral("Titular contém, a lista (servidor)"), projeto(*bd, false), motorServidor(pg, false)});
                 linhas.push_back({QStringLiteral("Titular contém, os totais (servidor)"), projeto(*bd, true), motorServidor(pg, true)});
+                linhas.push_back({QStringLiteral("Primeira página por vencimento (servidor)"), projetoPagina(*bd), motorServidor(pg, false, true)});
                 PQfinish(pg);
             }
             for (const Linha &l : linhas)

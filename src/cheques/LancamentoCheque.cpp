@@ -369,6 +369,17 @@ bool gravarNovo(BancoDados &bd, ChequeRecebido &c)
     return true;
 }
 
+GravacaoNovo gravarNovoNoLimite(BancoDados &bd, ChequeRecebido &c, bool usarLimite)
+{
+    Transacao t(bd);
+    if (usarLimite && c.codCli && !cabeNoLimite(bd, *c.codCli, c.valor.value_or(Money())))
+        return GravacaoNovo::ExcedeLimite;
+    if (!gravarNovo(bd, c))
+        return GravacaoNovo::JaExiste;
+    t.confirmar();
+    return GravacaoNovo::Gravou;
+}
+
 ResultadoAlteracao gravarAlteracao(TDM &dm, ChequeRecebido &c, const ChequeAberto &aberto, const QDateTime &momento)
 {
     const QDateTime quando = momento.isValid() ? momento : agora();

@@ -135,6 +135,12 @@ extern const QString ChequePorChave, ExisteChave, UltimoChequeDaConta, ContarChe
 // Takes the write lock first, so two workstations cannot both insert it.
 bool gravarNovo(BancoDados &bd, ChequeRecebido &c);
 
+// gravarNovo with the client's limit (cabeNoLimite) checked again under the
+// same write lock: another workstation may have used it since the screen
+// looked. Without `usarLimite` or a client, as gravarNovo.
+enum class GravacaoNovo { Gravou, JaExiste, ExcedeLimite };
+GravacaoNovo gravarNovoNoLimite(BancoDados &bd, ChequeRecebido &c, bool usarLimite);
+
 // An edited cheque and, when its situation or destination changed from what
 // was opened, its history row: all or nothing, the operation number taken
 // under the same write lock. Sets DT_ALTERACAO. False (nothing written)

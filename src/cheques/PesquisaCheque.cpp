@@ -81,6 +81,12 @@ void Montagem::periodo(const QString &coluna, const QString &parametro, const Pe
     c_.parametros.set(parametro + QStringLiteral("Ate"), ate.addDays(1));
 }
 
+bool invertido(const Periodo &per, QDate hoje)
+{
+    if (!temDigito(per.de) || !temDigito(per.ate)) return false;
+    return lerDataDigitada(per.ate).value_or(hoje) < lerDataDigitada(per.de).value_or(hoje);
+}
+
 namespace {
 
 QString nomeOuCodigo(const QString &nome, qint64 codigo)

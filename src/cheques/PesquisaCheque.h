@@ -23,6 +23,9 @@ namespace pesquisa {
 struct Periodo {
     QString de, ate;
 };
+// Whether a range that filters (both fields filled) ends before it starts,
+// its dates read as the search reads them.
+bool invertido(const Periodo &periodo, QDate hoje);
 
 enum class Ordem { Nome, Vencimento };
 

@@ -50,9 +50,9 @@ Money total(const std::vector<LinhaSerie> &linhas)
     return t;
 }
 
-bool cabeNoSaldo(Money totalLista, Money saldoLimite)
+bool cabeNoSaldo(Money totalLista, std::optional<Money> saldoLimite)
 {
-    return saldoLimite <= Money() || totalLista <= saldoLimite;
+    return !saldoLimite || (*saldoLimite > Money() && totalLista <= *saldoLimite);
 }
 
 QString numeroTexto(qint64 numero)

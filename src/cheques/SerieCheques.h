@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace keva {
@@ -41,8 +42,9 @@ std::vector<LinhaSerie> gerar(qint64 numeroBase, Money valor, QDate vencimento, 
 Money total(const std::vector<LinhaSerie> &linhas);
 
 // Whether a list of this total may be saved with what is left of the
-// client's limit: a balance not above 0 means no check.
-bool cabeNoSaldo(Money totalLista, Money saldoLimite);
+// client's limit. No balance: the client has no limit (or limits are not in
+// use), nothing is checked; a balance of 0 or less lets nothing through.
+bool cabeNoSaldo(Money totalLista, std::optional<Money> saldoLimite);
 
 // The number as stored in Cheque: six digits with leading zeros.
 QString numeroTexto(qint64 numero);

@@ -537,6 +537,7 @@ void TFrCheque::FormShow()
                          EdCPF, EdCNPJ})
         e->clear();
     bancoPreenchido_ = false;
+    avisoEstouro_.reset();
     carregarSituacoes();
     carregarOrigens();
     EdEmissao->setText(formatarData(hoje()));
@@ -1473,24 +1474,23 @@ void TFrCheque::gravarNovo()
     else
         DataValida(EdEmissao->text());
     reg_.nome = EdCorrentista->text().trimmed();
-    bool gravou = false;
+    lancamento::GravacaoNovo r;
     try {
-        // the limit as it stands now, also for a client taken from earlier cheques
-        if (DM().UsarLimite && reg_.codCli
-            && !lancamento::cabeNoLimite(DM().bd(), *reg_.codCli, reg_.valor.value_or(Money()))) {
-            MsgSimples(QStringLiteral("O valor do cheque ultrapassa o saldo do limite do cliente. Clique na aba "
-                                      "Limites para maiores informações."));
-            if (PcListas->isTabVisible(PcListas->indexOf(TsLimites)))
-                PcListas->setCurrentWidget(TsLimites);
-            irPara(EdValor);
-            return;
-        }
-        gravou = lancamento::gravarNovo(DM().bd(), reg_);
+        // the limit as it stands under the write lock, also for a client taken from earlier cheques
+        r = lancamento::gravarNovoNoLimite(DM().bd(), reg_, DM().UsarLimite);
     } catch (const ErroBanco &e) {
         mostrarErro(e);
         return;
     }
-    if (!gravou) {
+    if (r == lancamento::GravacaoNovo::ExcedeLimite) {
+        MsgSimples(QStringLiteral("O valor do cheque ultrapassa o saldo do limite do cliente. Clique na aba "
+                                  "Limites para maiores informações."));
+        if (PcListas->isTabVisible(PcListas->indexOf(TsLimites)))
+            PcListas->setCurrentWidget(TsLimites);
+        irPara(EdValor);
+        return;
+    }
+    if (r == lancamento::GravacaoNovo::JaExiste) {
         MsgSimples(QStringLiteral("Este cheque acabou de ser cadastrado por outra estação; ele será aberto para "
                                   "alteração."));
         EdChequeExit();
@@ -1548,7 +1548,11 @@ void TFrCheque::ChamarAssistente(const QString &banco, const QString &agencia, c
     fr.Valor = base->valor.value_or(Money());
     fr.Vencimento = base->vencimento;
     fr.Tag = 0;
-    fr.vLimiteCliente = DM().UsarLimite ? saldoLimite_ : Money();
+    // a client without a limit (or limits not in use) has nothing to check
+    if (DM().UsarLimite && limiteCliente_ > Money())
+        fr.vLimiteCliente = saldoLimite_;
+    else
+        fr.vLimiteCliente.reset();
     telas().mostrar(fr);
     if (fr.Tag != 1 || fr.lista.size() <= 1)
         return;
@@ -1867,6 +1871,7 @@ void TFrCheque::CalculaLimites()
 {
     vClienteTemLimite = true;
     saldoLimite_ = Money();
+    limiteCliente_ = Money();
     const qint64 cod = codigoCliente();
     const int aba = PcListas->indexOf(TsLimites);
     const bool mostrar = DM().UsarLimite && cod > 0;
@@ -1878,8 +1883,10 @@ void TFrCheque::CalculaLimites()
     EdSaldoLimite->setText(textoLimite(Money()));
     BuSalvarLimite->setEnabled(mostrar && DM().CLIA_USU);
     EdLimiteCliente->setReadOnly(!DM().CLIA_USU);
-    if (!mostrar)
+    if (!mostrar) {
+        avisoEstouro_.reset();
         return;
+    }
     Money limite, usado;
     try {
         limite = lancamento::getLimiteCliente(DM().bd(), cod);
@@ -1890,12 +1897,18 @@ void TFrCheque::CalculaLimites()
     }
     const Money saldo = limite - usado;
     saldoLimite_ = saldo;
+    limiteCliente_ = limite;
     EdLimiteCliente->setText(textoLimite(limite));
     EdLimiteUsado->setText(textoLimite(usado));
     EdSaldoLimite->setText(textoLimite(saldo));
     if (limite > Money() && saldo <= Money()) {
         vClienteTemLimite = false;
-        MsgSimples(QStringLiteral("O cliente estourou o LIMITE!"));
+        // once per client while the limit stays used up, not at every refresh
+        if (avisoEstouro_ != cod)
+            MsgSimples(QStringLiteral("O cliente estourou o LIMITE!"));
+        avisoEstouro_ = cod;
+    } else {
+        avisoEstouro_.reset();
     }
 }
 

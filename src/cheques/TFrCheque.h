@@ -209,6 +209,9 @@ private:
     int origemLembrada_ = 1;
     bool bancoPreenchido_ = false;
     Money saldoLimite_;
+    Money limiteCliente_;
+    // the client whose used-up limit was last announced
+    std::optional<qint64> avisoEstouro_;
     bool usarCobranca_ = false;
     bool carregandoCombos_ = false;
     // The last reading of the reader (cleared when a new cheque starts afresh).

@@ -365,7 +365,7 @@ void TFrChequeAssistente::conferirLimite(bool avisar)
     const bool cabe = serie::cabeNoSaldo(serie::total(modelo_->linhas()), vLimiteCliente);
     BuSalvar->setEnabled(cabe);
     if (!cabe && avisar)
-        MsgSimples(textoLimite(vLimiteCliente));
+        MsgSimples(textoLimite(vLimiteCliente.value_or(Money())));
 }
 
 void TFrChequeAssistente::BuSalvarClick()

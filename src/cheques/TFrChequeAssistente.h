@@ -52,9 +52,10 @@ public:
     qint64 Numero = 0;
     Money Valor;
     QDate Vencimento;
-    // What is left of the client's limit (0: no check; the issued cheques
-    // always give 0).
-    Money vLimiteCliente;
+    // What is left of the client's limit; empty: no limit to check (limits
+    // not in use, a client without a limit, the issued cheques). A balance of
+    // 0 or less refuses every list.
+    std::optional<Money> vLimiteCliente;
     // "Número de Cheques" on showing: the received cheques leave it at 0, the
     // issued ones give their count of instalments. Used by one showing.
     int NumeroCheques = 0;

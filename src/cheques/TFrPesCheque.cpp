@@ -5,9 +5,11 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
+#include "common/values/DataHora.h"
 #include "data/ArqIni.h"
 #include "data/TDM.h"
 
@@ -463,6 +465,15 @@ void TFrPesCheque::BuLocalizarClick()
     f.codCliente = CbCliente->currentData().toLongLong();
     f.nomeCliente = CbCliente->currentText();
     f.ordem = CbOrdem->currentIndex() == 1 ? pesquisa::Ordem::Vencimento : pesquisa::Ordem::Nome;
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {pesquisa::invertido(f.emissao, dia), EdEmissaoFim},
+                          {usarProximaCobranca_ && pesquisa::invertido(f.cobranca, dia), EdCobrancaFim},
+                          {pesquisa::invertido(f.lancamento, dia), EdLancadosFim},
+                          {pesquisa::invertido(f.alteracao, dia), EdAlteradosFim}})) {
+        fecharLista();
+        return;
+    }
 
     const pesquisa::Consulta c = pesquisa::montarConsulta(f);
     try {

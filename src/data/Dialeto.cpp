@@ -1,6 +1,7 @@
 #include "data/Dialeto.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 namespace keva::sql {
@@ -524,6 +525,155 @@ QStringList nomesEscritos(const QString &sql)
     return r;
 }
 
+// The server's text, word by word at the outermost level (outside
+// parentheses, quotes and quoted names): each word's place and its lower
+// case. Empty for a text with comments, which the rewrite below leaves alone.
+struct PalavraTopo {
+    qsizetype inicio, fim;
+    QString texto;
+};
+std::vector<PalavraTopo> palavrasDoTopo(const QString &s)
+{
+    std::vector<PalavraTopo> r;
+    if (s.contains(QLatin1String("--")) || s.contains(QLatin1String("/*"))) return {};
+    int nivel = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype f = s.indexOf(c, i + 1);
+            if (f < 0) return {};
+            i = f;
+            continue;
+        }
+        if (c == u'(') { ++nivel; continue; }
+        if (c == u')') { --nivel; continue; }
+        if (!(c.isLetter() || c == u'_') || (i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == u'_' || s[i - 1] == u'$' || s[i - 1] == u'.'))) continue;
+        qsizetype f = i;
+        while (f < s.size() && (s[f].isLetterOrNumber() || s[f] == u'_')) ++f;
+        if (nivel == 0) r.push_back({i, f, s.mid(i, f - i).toLower()});
+        i = f - 1;
+    }
+    return r;
+}
+
+// The items of an ORDER BY list, split at its outermost commas.
+QStringList itensDaOrdem(const QString &lista)
+{
+    QStringList r;
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype f = lista.indexOf(c, i + 1);
+            if (f < 0) break;
+            i = f;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (c == u',' && nivel == 0) {
+            r << lista.mid(inicio, i - inicio).trimmed();
+            inicio = i + 1;
+        }
+    }
+    r << lista.mid(inicio).trimmed();
+    return r;
+}
+
+bool terminaCom(const QString &item, const char *palavra)
+{
+    static const QRegularExpression x(QStringLiteral("([A-Za-z_]+)\\s*$"));
+    const auto m = x.match(item);
+    return m.hasMatch() && m.captured(1).compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0;
+}
+
+// An item with the file's place for its nulls: first ascending, last descending.
+QString comNulosDoArquivo(const QString &item)
+{
+    static const QRegularExpression nulls(QStringLiteral("\\bnulls\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (nulls.match(item).hasMatch()) return item;
+    return item + (terminaCom(item, "desc") ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+}
+
+// A limited SELECT (TOP n, a page) keeps the file's order of nulls (first
+// ascending, last descending) and the server's index walk: its first order
+// key is split into the rows where it is null and the rest, each part
+// limited and walked in the server's own order, then joined in the file's
+// order ("(part) UNION ALL (part) LIMIT n OFFSET o"; the server runs the
+// parts in turn and stops when the page is full). The other keys carry the
+// file's place for their nulls. A statement this cannot split (grouped,
+// distinct, compound, ordered by a column number or an alias) is sorted
+// with the file's nulls instead. Unlimited statements got their NULLS
+// FIRST / NULLS LAST already.
+QString nulosComoNoArquivo(const QString &s)
+{
+    const auto w = palavrasDoTopo(s);
+    if (w.size() > 1 && w[0].texto == QLatin1String("explain")) return s.left(w[1].inicio) + nulosComoNoArquivo(s.mid(w[1].inicio));
+    if (w.empty() || w[0].texto != QLatin1String("select")) return s;
+    qsizetype iFrom = -1, iWhere = -1, iOrdem = -1, iLimit = -1, iOffset = -1;
+    bool divisivel = true;
+    for (size_t k = 0; k < w.size(); ++k) {
+        const QString &x = w[k].texto;
+        if (x == QLatin1String("for") || x == QLatin1String("fetch") || x == QLatin1String("window")) return s;
+        if (x == QLatin1String("distinct") || x == QLatin1String("group") || x == QLatin1String("having") || x == QLatin1String("union") ||
+            x == QLatin1String("except") || x == QLatin1String("intersect"))
+            divisivel = false;
+        if (x == QLatin1String("from") && iFrom < 0) iFrom = qsizetype(k);
+        else if (x == QLatin1String("where") && iWhere < 0) iWhere = qsizetype(k);
+        else if (x == QLatin1String("order") && k + 1 < w.size() && w[k + 1].texto == QLatin1String("by")) iOrdem = qsizetype(k);
+        else if (x == QLatin1String("limit")) iLimit = qsizetype(k);
+        else if (x == QLatin1String("offset")) iOffset = qsizetype(k);
+    }
+    if (iOrdem < 0 || (iLimit < 0 && iOffset < 0) || (iLimit >= 0 && iLimit < iOrdem) || (iOffset >= 0 && iOffset < iOrdem)) return s;
+    if (iFrom < 0 || iFrom > iOrdem || (iWhere >= 0 && (iWhere < iFrom || iWhere > iOrdem))) divisivel = false;
+    const auto fimDa = [&](qsizetype k) {
+        qsizetype f = s.size();
+        for (qsizetype j : {iLimit, iOffset})
+            if (j > k) f = std::min(f, w[size_t(j)].inicio);
+        return f;
+    };
+    const qsizetype inicioItens = w[size_t(iOrdem) + 1].fim;
+    const qsizetype fimItens = fimDa(iOrdem);
+    const QStringList itens = itensDaOrdem(s.mid(inicioItens, fimItens - inicioItens));
+    QStringList resto;
+    for (qsizetype i = 1; i < itens.size(); ++i) resto << comNulosDoArquivo(itens[i]);
+    const auto ordenada = [&] {
+        QStringList todos{comNulosDoArquivo(itens[0])};
+        todos << resto;
+        return s.left(inicioItens) + u' ' + todos.join(QStringLiteral(", ")) + u' ' + s.mid(fimItens);
+    };
+
+    QString primeiro = itens[0];
+    static const QRegularExpression direcao(QStringLiteral("\\s+(asc|desc)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    const bool desc = terminaCom(primeiro, "desc");
+    const QString chave = QString(primeiro).remove(direcao).trimmed();
+    static const QRegularExpression nulls(QStringLiteral("\\bnulls\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (nulls.match(primeiro).hasMatch()) return s;
+    static const QRegularExpression numero(QStringLiteral("^\\d+$"));
+    const QString lista = divisivel ? s.mid(w[0].fim, w[size_t(iFrom)].inicio - w[0].fim) : QString();
+    const bool apelido = QRegularExpression(QStringLiteral("\\bas\\s+\"?%1\"?\\s*(,|$)").arg(QRegularExpression::escape(chave)),
+                                            QRegularExpression::CaseInsensitiveOption)
+                             .match(lista)
+                             .hasMatch();
+    if (!divisivel || chave.isEmpty() || numero.match(chave).hasMatch() || apelido || iLimit < 0) return ordenada();
+
+    const QString limite = s.mid(w[size_t(iLimit)].fim, fimDa(iLimit) - w[size_t(iLimit)].fim).trimmed();
+    const QString deslocamento = iOffset >= 0 ? s.mid(w[size_t(iOffset)].fim, fimDa(iOffset) - w[size_t(iOffset)].fim).trimmed() : QString();
+    if (itensDaOrdem(limite).size() > 1) return ordenada(); // LIMIT o, n
+    const QString limiteParte = deslocamento.isEmpty() ? limite : u'(' + limite + QStringLiteral(") + (") + deslocamento + u')';
+    const QString corpo = s.left(iWhere >= 0 ? w[size_t(iWhere)].inicio : w[size_t(iOrdem)].inicio);
+    const QString onde = iWhere >= 0 ? QStringLiteral(" WHERE (") + s.mid(w[size_t(iWhere)].fim, w[size_t(iOrdem)].inicio - w[size_t(iWhere)].fim).trimmed() +
+                                           QStringLiteral(") AND (")
+                                     : QStringLiteral(" WHERE (");
+    const QString comValor = corpo.trimmed() + onde + chave + QStringLiteral(") IS NOT NULL ORDER BY ") + QStringList(QStringList{primeiro} + resto).join(QStringLiteral(", ")) +
+                             QStringLiteral(" LIMIT ") + limiteParte;
+    const QString semValor = corpo.trimmed() + onde + chave + QStringLiteral(") IS NULL") +
+                             (resto.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + resto.join(QStringLiteral(", "))) + QStringLiteral(" LIMIT ") + limiteParte;
+    return u'(' + (desc ? comValor : semValor) + QStringLiteral(") UNION ALL (") + (desc ? semValor : comValor) + QStringLiteral(") LIMIT ") + limite +
+           (deslocamento.isEmpty() ? QString() : QStringLiteral(" OFFSET ") + deslocamento);
+}
+
 } // namespace
 
 Traduzido traduzir(const QString &sql, Alvo alvo)
@@ -598,7 +748,10 @@ Traduzido traduzir(const QString &sql, Alvo alvo)
         r.sql += antes[i] + tok.texto;
     }
     r.sql += antes[t.size()];
-    if (alvo == Alvo::PostgreSQL) r.colunas = nomesEscritos(sql);
+    if (alvo == Alvo::PostgreSQL) {
+        r.sql = nulosComoNoArquivo(r.sql);
+        r.colunas = nomesEscritos(sql);
+    }
     return r;
 }
 

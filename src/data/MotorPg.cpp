@@ -1,5 +1,7 @@
 #include "data/MotorPg.h"
 
+#include <QRegularExpression>
+
 #include <QByteArray>
 #include <QTimeZone>
 #include <algorithm>
@@ -278,9 +280,32 @@ namespace {
 
 // The first SELECT of a compound statement up to its WHERE (or the end of
 // its FROM): empty when the statement is not compound or that part takes
-// parameters.
+// parameters. A first member in parentheses ("(SELECT ... LIMIT n) UNION
+// ALL (...)", a limited statement split at its nulls) is read inside them.
 QString primeiroRamo(const QString &sql)
 {
+    const QString aparado = sql.trimmed();
+    if (aparado.startsWith(u'(')) {
+        int nivel = 0;
+        for (qsizetype i = 0; i < aparado.size(); ++i) {
+            const QChar c = aparado[i];
+            if (c == u'\'' || c == u'"') {
+                const qsizetype fim = aparado.indexOf(c, i + 1);
+                if (fim < 0) return {};
+                i = fim;
+                continue;
+            }
+            if (c == u'(') ++nivel;
+            else if (c == u')' && --nivel == 0) {
+                static const QRegularExpression composto(QStringLiteral("^\\s*(union|except|intersect)\\b"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+                if (!composto.match(aparado.mid(i + 1)).hasMatch()) return {};
+                // the member alone, cut as a statement of its own
+                return primeiroRamo(aparado.mid(1, i - 1) + QStringLiteral(" UNION SELECT 1"));
+            }
+        }
+        return {};
+    }
     int nivel = 0, corte = -1;
     bool parametro = false;
     for (int i = 0; i < sql.size(); ++i) {

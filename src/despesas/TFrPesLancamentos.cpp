@@ -4,6 +4,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -355,6 +356,12 @@ void TFrPesLancamentos::BuLocalizarClick()
     f.nomeCli = CbFornecedor->currentText();
 
     const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {pesquisa::invertido(f.cadastro, dia), EdLancadosFim},
+                          {pesquisa::invertido(f.pagamento, dia), EdPagosFim}})) {
+        fecharLista();
+        return;
+    }
     const pesquisa::Consulta c = despesas::montarConsulta(f, dia);
     try {
         dados_ = std::make_shared<FonteLinhas>(DM().bd().consultar(c.sql, c.parametros));

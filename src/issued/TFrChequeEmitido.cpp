@@ -597,7 +597,7 @@ void TFrChequeEmitido::ChamarAssistente()
     as.Valor = base->valor.value_or(Money());
     as.Vencimento = base->vencimento;
     // the business's own cheques answer to no client limit
-    as.vLimiteCliente = Money();
+    as.vLimiteCliente.reset();
     as.Tag = 0;
     telas().mostrar(as);
     if (as.Tag != 1 || as.lista.size() <= 1)

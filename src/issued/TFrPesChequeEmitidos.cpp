@@ -4,6 +4,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -278,8 +279,15 @@ void TFrPesChequeEmitidos::BuLocalizarClick()
     f.codDestinatario = CbDestinatario->currentData().toLongLong();
     f.nomeDestinatario = CbDestinatario->currentText();
     f.ordem = CbOrdem->currentIndex() == 0 ? emitidos::OrdemPesquisa::Conta : emitidos::OrdemPesquisa::Vencimento;
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {pesquisa::invertido(f.emissao, dia), EdEmissaoFim},
+                          {pesquisa::invertido(f.pago, dia), EdPagoFim}})) {
+        fecharLista();
+        return;
+    }
 
-    const emitidos::ConsultaPesquisa c = emitidos::montarPesquisa(f, hoje());
+    const emitidos::ConsultaPesquisa c = emitidos::montarPesquisa(f, dia);
     try {
         dados_ = std::make_shared<FonteLinhas>(DM().bd().consultar(c.sql, c.parametros));
     } catch (const ErroBanco &e) {

@@ -1,6 +1,7 @@
 #include "issued/TFrRelChequeEmi.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
@@ -93,6 +94,8 @@ bool TFrRelChequeEmi::montar(relcheques::Consulta &c)
     f.porVencimento = CkVencimento->isChecked();
     f.de = lerCampoData(EdVencimento);
     f.ate = lerCampoData(EdAte);
+    if (!PeriodosEmOrdem({{f.porVencimento && f.ate < f.de, EdAte}}))
+        return false;
     f.ordem = CbOrdem->currentIndex() == 1 ? emitidos::OrdemRelatorio::Vencimento : emitidos::OrdemRelatorio::Numero;
     const emitidos::ConsultaRelatorio r = emitidos::montarRelatorio(f);
     c.sql = r.sql;

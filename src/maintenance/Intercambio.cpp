@@ -569,19 +569,25 @@ Resumo importar(BancoDados &bd, const Pacote &p, const QString &origem, const st
     }
     const QString sqlNovo = QStringLiteral("INSERT INTO Cheque (%1) VALUES (%2)").arg(colunasNovo, valoresNovo);
     const QString sqlAlterar = QStringLiteral("UPDATE Cheque SET %1 WHERE ID = :ID").arg(atribuicoes);
-    const QString sqlProcurar = QStringLiteral("SELECT TOP 1 ID, DT_ALTERACAO FROM Cheque WHERE Banco = :Banco AND Agencia = :Agencia "
-                                               "AND Conta = :Conta AND Cheque = :Cheque ORDER BY ID");
 
     for (int r = 0; r < p.quantidade(); ++r) {
         try {
+            // The key as the insert below stores it: trimmed, and a part the
+            // file leaves out stays null, which only IS NULL finds.
             Parametros chave;
-            const Valor banco = aparado(p.valor(r, iBanco));
-            chave.set(QStringLiteral("Banco"), banco.ehNulo() ? Valor(QString()) : banco);
-            for (const char *c : {"Agencia", "Conta", "Cheque"}) {
-                const Valor v = aparado(p.valor(r, QLatin1String(c)));
-                chave.set(QLatin1String(c), v.ehNulo() ? Valor(QString()) : v);
+            QString onde;
+            for (const char *c : {"Banco", "Agencia", "Conta", "Cheque"}) {
+                const QString coluna = QLatin1String(c);
+                const Valor v = aparado(p.valor(r, coluna == QLatin1String("Banco") ? iBanco : p.indice(coluna)));
+                onde += onde.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+                if (v.ehNulo()) {
+                    onde += coluna + QStringLiteral(" IS NULL");
+                } else {
+                    onde += QStringLiteral("%1 = :%1").arg(coluna);
+                    chave.set(coluna, v);
+                }
             }
-            const Linhas achado = bd.consultar(sqlProcurar, chave);
+            const Linhas achado = bd.consultar(QStringLiteral("SELECT TOP 1 ID, DT_ALTERACAO FROM Cheque") + onde + QStringLiteral(" ORDER BY ID"), chave);
             const Valor alteracao = p.valor(r, iAlteracao);
             if (!achado.vazia()) {
                 const Valor guardada = achado.valor(0, 1);

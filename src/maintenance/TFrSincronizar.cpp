@@ -1,9 +1,11 @@
 #include "maintenance/TFrSincronizar.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/values/DataHora.h"
+#include "common/values/Rotinas.h"
 #include "data/TDM.h"
 
 #include <QAbstractTableModel>
@@ -254,6 +256,12 @@ void TFrSincronizar::BuPesquisarClick()
     f.entreDatas = RbEntreDatas->isChecked();
     f.de = EdDataIni->text();
     f.ate = EdDataFim->text();
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{f.entreDatas && lerDataDigitada(f.ate).value_or(dia) < lerDataDigitada(f.de).value_or(dia), EdDataFim}})) {
+        modeloExportar_->limpar();
+        BuExportar->setEnabled(false);
+        return;
+    }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         modeloExportar_->definir(intercambio::pesquisar(DM().bd(), EdLocal->text(), f, hoje()));

@@ -4,6 +4,7 @@
 #include "common/report/DataSource.h"
 #include "common/report/Format.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
@@ -242,6 +243,8 @@ void TFrMovContas::ListarMovimento()
     f.caixa = caixaEscolhido(CbCaixa).value_or(0);
     f.de = EdDataInicial->date();
     f.ate = EdDataFinal->date();
+    if (!PeriodosEmOrdem({{f.de.isValid() && f.ate.isValid() && f.ate < f.de, EdDataFinal}}))
+        return;
     f.historico = EdHistorico->text().trimmed();
     const QString v = EdValor->text().trimmed();
     if (!v.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "common/report/GerarXLS.h"
 #include "common/report/LeituraEmSegundoPlano.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
@@ -159,6 +160,11 @@ void TFrRelBalancete::Preparar(QDate de, QDate ate)
 void TFrRelBalancete::BuListarClick()
 {
     BuVisualizar->setEnabled(false);
+    // an inverted period would drop movements and print wrong balances
+    if (!PeriodosEmOrdem({{EdDataFinal->date() < EdDataInicial->date(), EdDataFinal}})) {
+        modelo_->carregar({});
+        return;
+    }
     PbProgresso->setValue(0);
     PbProgresso->setVisible(true);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

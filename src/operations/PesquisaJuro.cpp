@@ -38,7 +38,11 @@ int recalcularEncargos(BancoDados &bd, const std::vector<qint64> &ids, const Con
             continue;
         const EncargosCheque antes = EncargosCheque::deLinha(l, 0);
         EncargosCheque e = antes;
-        CalcularJuro(e, config, hoje);
+        const ResultadoJuro r = CalcularJuro(e, config, hoje);
+        // never charged (no days to charge, no rate...): no charges, so the
+        // final value is the value, not the 0 a new cheque starts with
+        if (!r.calculou && e.valorFinal.isZero() && e.valorJuro.isZero() && e.valorMulta.isZero())
+            e.valorFinal = e.valor;
         // a cheque the routine skips keeps its stored charges as they are, nulls included
         if (iguais(antes, e))
             continue;

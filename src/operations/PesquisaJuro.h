@@ -26,7 +26,8 @@ extern const QString GravarEncargos;
 // Recomputes and stores the charges of each cheque, read again by id (a
 // cheque deleted meanwhile is skipped), with the one routine of the entry
 // screen. Only the columns the routine sets are written, and only when they
-// changed; no history row. All or nothing: an error rolls back every row.
+// changed; no history row. A cheque the routine leaves uncharged whose
+// stored charges are all 0 gets its value as its final value. All or nothing: an error rolls back every row.
 // Returns how many cheques were written.
 int recalcularEncargos(BancoDados &bd, const std::vector<qint64> &ids, const ConfigJuro &config, QDate hoje);
 

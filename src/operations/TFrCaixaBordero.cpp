@@ -4,6 +4,7 @@
 #include "cheques/TFrCheque.h"
 #include "common/cadastro/EventosFoco.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/ui/TeclaNumerica.h"
@@ -288,6 +289,10 @@ const deposito::Lista &TFrCaixaBordero::lote() const
 void TFrCaixaBordero::BuListarClick()
 {
     listas_->esvaziar();
+    if (!PeriodosEmOrdem({{DtIni->date().isValid() && DtFim->date().isValid() && DtFim->date() < DtIni->date(), DtFim}})) {
+        listas_->atualizar();
+        return;
+    }
     try {
         deposito::Filtro f;
         f.codSit = deposito::codigoSituacao(DM().bd(), CbSituacaoLista->currentText());

@@ -3,6 +3,7 @@
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
@@ -279,6 +280,10 @@ void TFrDeposito::BuListarClick()
         f.codOri = deposito::codigoOrigem(DM().bd(), CbListaOrigem->currentText());
         f.destino = EdDestinoFiltro->text();
         const auto e1 = data(MeDtEmiINI), e2 = data(MeDtEmiFIM), v1 = data(DtIni), v2 = data(DtFim);
+        if (!PeriodosEmOrdem({{v1 && v2 && *v2 < *v1, DtFim}, {e1 && e2 && *e2 < *e1, MeDtEmiFIM}})) {
+            listas_->atualizar();
+            return;
+        }
         if (e1 && e2) {
             f.emissaoIni = *e1;
             f.emissaoFim = *e2;

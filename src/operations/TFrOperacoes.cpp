@@ -4,6 +4,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/Format.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -268,6 +269,10 @@ void TFrOperacoes::BuListarClick()
     fecharDetalhes();
     ordOperacoes_->limpar();
     ops_.clear();
+    if (!PeriodosEmOrdem({{DtIni->date().isValid() && DtFim->date().isValid() && DtFim->date() < DtIni->date(), DtFim}})) {
+        modOperacoes_->recarregar();
+        return;
+    }
     try {
         const operacoes::Consulta c = operacoes::consultaOperacoes(DtIni->date(), DtFim->date());
         const Linhas l = DM().bd().consultar(c.sql, c.parametros);

@@ -5,6 +5,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -326,8 +327,15 @@ bool TFrPesJuro::pesquisar()
     f.codCliente = CbCliente->currentData().toLongLong();
     f.nomeCliente = CbCliente->currentText();
     f.ordem = CbOrdem->currentIndex() == 1 ? pesquisa::Ordem::Vencimento : pesquisa::Ordem::Nome;
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {pesquisa::invertido(f.emissao, dia), EdEmissaoFim},
+                          {pesquisa::invertido(f.cobranca, dia), EdCobrancaFim}})) {
+        fecharLista();
+        return false;
+    }
 
-    const pesquisa::Consulta c = pesquisajuro::montarConsulta(f, hoje());
+    const pesquisa::Consulta c = pesquisajuro::montarConsulta(f, dia);
     try {
         dados_ = std::make_shared<FonteLinhas>(DM().bd().consultar(c.sql, c.parametros));
     } catch (const ErroBanco &e) {

@@ -6,6 +6,7 @@
 #include "common/report/Format.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/values/DataHora.h"
@@ -294,6 +295,8 @@ void TFrPesqOperacoes::BuListarClick()
     operacoes::FiltroPesquisa f;
     f.de = DtIni->date();
     f.ate = DtFim->date();
+    if (!PeriodosEmOrdem({{f.de.isValid() && f.ate.isValid() && f.ate < f.de, DtFim}}))
+        return;
     f.banco = EdBanco->text();
     f.agencia = EdAgencia->text();
     f.conta = EdConta->text();

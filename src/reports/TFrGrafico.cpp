@@ -1,6 +1,7 @@
 #include "reports/TFrGrafico.h"
 
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/values/DataHora.h"
 #include "common/values/Rotinas.h"
@@ -180,6 +181,8 @@ void TFrGrafico::BuListarClick()
 {
     try {
         Escolha e = escolha();
+        if (!PeriodosEmOrdem({{e.filtro == Filtro::DataESituacao && e.ate < e.de, EdDataFim}}))
+            return;
         if (CbSituacao->currentIndex() <= 0) {
             const auto [s1, s2] = faixaTodas(DM().bd());
             e.sit1 = s1;

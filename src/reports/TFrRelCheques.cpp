@@ -6,6 +6,7 @@
 #include "common/report/GerarXLS.h"
 #include "common/report/LeituraEmSegundoPlano.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/TeclaNumerica.h"
@@ -196,6 +197,8 @@ bool TFrRelCheques::montar(Consulta &c)
     f.tipo = tipo();
     f.de = lerCampoData(EdDataIni);
     f.ate = lerCampoData(EdDataFim);
+    if (!PeriodosEmOrdem({{f.ate < f.de, EdDataFim}}))
+        return false;
     c = montarConsulta(f);
     return true;
 }
@@ -273,6 +276,8 @@ bool TFrRelChequeSit::montar(Consulta &c)
     f.comDatas = RbDataSituacao->isChecked();
     f.de = lerCampoData(EdDataIni);
     f.ate = lerCampoData(EdDataFim);
+    if (!PeriodosEmOrdem({{f.comDatas && f.ate < f.de, EdDataFim}}))
+        return false;
     // No situation to choose: code 0, which lists nothing.
     f.codSituacao = CbSituacao->currentIndex() >= 0 ? CbSituacao->currentData().toLongLong() : 0;
     f.nomeSituacao = CbSituacao->currentText();
@@ -343,6 +348,8 @@ bool TFrRelChequeOrigem::montar(Consulta &c)
     f.comDatas = RbDataOrigem->isChecked();
     f.de = lerCampoData(EdDataIni);
     f.ate = lerCampoData(EdDataFim);
+    if (!PeriodosEmOrdem({{f.comDatas && f.ate < f.de, EdDataFim}}))
+        return false;
     f.codOrigem = CbOrigem->currentIndex() >= 0 ? CbOrigem->currentData().toLongLong() : 0;
     f.nomeOrigem = CbOrigem->currentText();
     c = montarConsulta(f);
@@ -628,6 +635,9 @@ bool TFrRelChequeClienteAberto::montar(Consulta &c)
         ClSituacoes->setFocus();
         return false;
     }
+    if (!PeriodosEmOrdem({{f.filtrarVencimento && f.vencAte < f.vencDe, EdVencAte},
+                          {f.filtrarEmissao && f.emiAte < f.emiDe, EdEmiAte}}))
+        return false;
     c = montarPendentes(f);
     return true;
 }

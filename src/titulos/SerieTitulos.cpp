@@ -22,12 +22,14 @@ std::vector<Parcela> gerarParcelas(qint64 numeroBase, Money valor, QDate vencime
     return lista;
 }
 
-qint64 numeroSeguinte(const QString &numeroTitulo)
+std::optional<qint64> numeroSeguinte(const QString &numeroTitulo)
 {
     bool ok = false;
     const qint64 n = numeroTitulo.trimmed().toLongLong(&ok);
     // the greatest number has no next one
-    return ok && n < std::numeric_limits<qint64>::max() ? n + 1 : 0;
+    if (!ok || n < 0 || n == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return n + 1;
 }
 
 ResultadoSerie gravarParcelas(TDM &dm, qint64 idModelo, const std::vector<Parcela> &parcelas)

@@ -2,6 +2,7 @@
 
 #include "titulos/LancamentoTitulo.h"
 
+#include <optional>
 #include <vector>
 
 namespace keva::titulos {
@@ -21,9 +22,10 @@ struct Parcela {
 std::vector<Parcela> gerarParcelas(qint64 numeroBase, Money valor, QDate vencimentoBase, int parcelas, bool mensal,
                                    int dias);
 
-// The first number of the series after a bill: its number + 1, or 0 when
-// the number is not a whole number.
-qint64 numeroSeguinte(const QString &numeroTitulo);
+// The first number of the series after a bill: its number + 1; none when
+// the number is not a whole number ("12A", "") or has no next one, so that
+// no instalment is numbered from 0.
+std::optional<qint64> numeroSeguinte(const QString &numeroTitulo);
 
 struct ResultadoSerie {
     Resultado resultado = Resultado::Gravou;

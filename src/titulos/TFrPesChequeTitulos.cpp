@@ -5,6 +5,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -309,8 +310,17 @@ void TFrPesChequeTitulos::BuLocalizarClick()
     f.nomeSituacao = CbSituacao->currentText();
     f.codCliente = CbCliente->currentData().toLongLong();
     f.nomeCliente = CbCliente->currentText();
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.emissao, dia), EdEmissaoFim},
+                          {pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {usarProximaCobranca_ && pesquisa::invertido(f.cobranca, dia), EdCobrancaFim},
+                          {pesquisa::invertido(f.lancamento, dia), EdLancadosFim},
+                          {pesquisa::invertido(f.alteracao, dia), EdAlteradosFim}})) {
+        fecharLista();
+        return;
+    }
 
-    const pesquisa::Consulta c = pesquisa::montarConsultaChequesTitulos(f, hoje());
+    const pesquisa::Consulta c = pesquisa::montarConsultaChequesTitulos(f, dia);
     try {
         dados_ = std::make_shared<FonteLinhas>(DM().bd().consultar(c.sql, c.parametros));
     } catch (const ErroBanco &e) {

@@ -4,6 +4,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -319,8 +320,15 @@ void TFrPesTitulo::BuLocalizarClick()
     f.codCliente = CbCliente->currentData().toLongLong();
     f.nomeCliente = CbCliente->currentText();
     f.ordem = CbOrdem->currentIndex() == 1 ? pesquisa::Ordem::Vencimento : pesquisa::Ordem::Nome;
+    const QDate dia = hoje();
+    if (!PeriodosEmOrdem({{pesquisa::invertido(f.emissao, dia), EdEmissaoFim},
+                          {pesquisa::invertido(f.vencimento, dia), EdVencimentoFim},
+                          {pesquisa::invertido(f.cobranca, dia), EdCobrancaFim}})) {
+        fecharLista();
+        return;
+    }
 
-    const pesquisa::Consulta c = pesquisa::montarConsultaTitulos(f, hoje());
+    const pesquisa::Consulta c = pesquisa::montarConsultaTitulos(f, dia);
     try {
         dados_ = std::make_shared<FonteLinhas>(DM().bd().consultar(c.sql, c.parametros));
     } catch (const ErroBanco &e) {

@@ -1250,8 +1250,12 @@ void TFrTitulo::AssistenteTitulos()
     }
     if (!t)
         return;
+    const auto seguinte = titulos::numeroSeguinte(t->numero);
+    // a number that is not a whole number has no next one: the user types the first
+    if (!seguinte)
+        MsgSimples(QStringLiteral("O número do título não é numérico: informe o número do primeiro título da série."));
     auto &fr = telas().tela<TFrTituloAssistente>();
-    fr.Preparar(titulos::numeroSeguinte(t->numero), t->valor.value_or(Money()), t->vencimento);
+    fr.Preparar(seguinte, t->valor.value_or(Money()), t->vencimento);
     telas().mostrar(fr);
     if (fr.Tag == 1 && !fr.parcelas().empty()) {
         try {

@@ -170,10 +170,10 @@ TFrTituloAssistente::TFrTituloAssistente(QWidget *parent)
     NavegacaoTeclado::instalar(this);
 }
 
-void TFrTituloAssistente::Preparar(qint64 numeroBase, Money valor, QDate vencimento)
+void TFrTituloAssistente::Preparar(std::optional<qint64> numeroBase, Money valor, QDate vencimento)
 {
     Tag = 0;
-    EdNumero->setText(QString::number(numeroBase));
+    EdNumero->setText(numeroBase ? QString::number(*numeroBase) : QString());
     EdValor->setText(valor.format());
     EdVencimento->setText(vencimento.isValid() ? formatarData(vencimento) : QString());
     EdParcelas->setValue(0);
@@ -183,7 +183,7 @@ void TFrTituloAssistente::Preparar(qint64 numeroBase, Money valor, QDate vencime
     parcelas_.clear();
     mostrarLista();
     BuSalvar->setEnabled(false);
-    foco_->mover(EdParcelas);
+    foco_->mover(numeroBase ? static_cast<QWidget *>(EdParcelas) : EdNumero);
 }
 
 void TFrTituloAssistente::CbIntervaloExit()

@@ -3,6 +3,7 @@
 #include "titulos/SerieTitulos.h"
 
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -43,7 +44,8 @@ public:
 
     // The base of the series: the first number, the value and installment
     // 2's due date; "Parcelas" 0, "Mensal", an empty list.
-    void Preparar(qint64 numeroBase, Money valor, QDate vencimento);
+    // No base number: the field starts empty, with the cursor, for the user to type it.
+    void Preparar(std::optional<qint64> numeroBase, Money valor, QDate vencimento);
     const std::vector<titulos::Parcela> &parcelas() const { return parcelas_; }
 
     void CbIntervaloExit();

@@ -1045,6 +1045,46 @@ TEST_F(TelaCheque, CreditLimitCases)
     EXPECT_FALSE(tela->PcListas->isTabVisible(tela->PcListas->indexOf(tela->TsLimites)));
 }
 
+// A used-up limit is announced once: opened from a search (the caller's
+// client, then the cheque's own), on a new cheque for the client, and not
+// again after saving while it stays used up.
+TEST_F(TelaCheque, AUsedUpLimitIsAnnouncedOnce)
+{
+    const QString estourou = u"O cliente estourou o LIMITE!"_s;
+    dm().UsarLimite = true;
+    cliente(3, u"Com Limite"_s, {}, Money::fromUnits(100));
+    Dados d;
+    d.codCli = 3;
+    const qint64 id = chequeGravado(d); // 100,00 pending: the whole limit
+    const struct {
+        const char *caso, *modo;
+    } casos[] = {{"from a search", "Pesquisa"}, {"from a deposit", "Deposito"}, {"new for the client", "PesquisaChequeNovo"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela->QuemChamou = QString::fromLatin1(c.modo);
+        tela->Cliente = u"3"_s;
+        tela->IDCheque = QString::number(id);
+        tela->Tag = QString::fromLatin1(c.modo) == u"PesquisaChequeNovo"_s ? 0 : 2;
+        roteiro.limpar();
+        abrir();
+        EXPECT_EQ(roteiro.textos().count(estourou), 1) << roteiro.textos().join(u" | "_s).toStdString();
+        EXPECT_FALSE(tela->vClienteTemLimite);
+    }
+    // an edit saved while the limit stays used up: no second message
+    tela->QuemChamou = u"Pesquisa"_s;
+    tela->Tag = 2;
+    abrir();
+    ASSERT_EQ(tela->estado(), TFrCheque::Estado::Editando);
+    tela->EdValor->setText(u"90,00"_s);
+    tela->EdValorExit();
+    tela->EdValor->setText(u"100,00"_s);
+    tela->EdValorExit();
+    roteiro.limpar();
+    roteiro.responder(true, u"Confirma a alteração?"_s);
+    tela->BuOKClick();
+    EXPECT_EQ(roteiro.textos().count(estourou), 0) << roteiro.textos().join(u" | "_s).toStdString();
+}
+
 TEST_F(TelaCheque, ReturnedChequesWarningWithOneAndWithSeveral)
 {
     cliente(4, u"Quatro"_s);

@@ -198,6 +198,44 @@ TEST_F(TelaPesquisa, NoFilterListsEveryChequeByCorrentistaWithTotals)
     EXPECT_EQ(tela->titulo(), u"Relação de Cheques no valor de R$ 150,00"_s);
 }
 
+// A range whose end comes before its start is refused, naming no cheque,
+// with the cursor on that end; the same day at both ends lists the day.
+TEST_F(TelaPesquisa, AnInvertedRangeIsRefusedOnEachOfItsFields)
+{
+    bd().executar(u"UPDATE Config SET UsarProximaCobranca = 1"_s);
+    Dados d;
+    d.vencimento = QDate(2030, 5, 10);
+    cheque(d);
+    tela->FormShow();
+    const QString invertido = u"A data final é anterior à data inicial."_s;
+    const struct { QLineEdit *de, *ate; } campos[] = {
+        {tela->EdVencimentoIni, tela->EdVencimentoFim}, {tela->EdEmissaoIni, tela->EdEmissaoFim},
+        {tela->EdCobrancaIni, tela->EdCobrancaFim},     {tela->EdLancadosIni, tela->EdLancadosFim},
+        {tela->EdAlteradosIni, tela->EdAlteradosFim},
+    };
+    for (const auto &c : campos) {
+        SCOPED_TRACE(c.ate->objectName().toStdString());
+        tela->BuLocalizarClick();
+        ASSERT_EQ(tela->quantidade(), 1);
+        c.de->setText(u"11/05/2030"_s);
+        c.ate->setText(u"10/05/2030"_s);
+        roteiro.limpar();
+        tela->BuLocalizarClick();
+        EXPECT_EQ(roteiro.textos(), QStringList{invertido});
+        EXPECT_EQ(tela->quantidade(), 0);
+        EXPECT_FALSE(tela->BuImprimir->isEnabled());
+        EXPECT_EQ(tela->focusWidget(), c.ate);
+        c.de->clear();
+        c.ate->clear();
+    }
+    tela->EdVencimentoIni->setText(u"10/05/2030"_s);
+    tela->EdVencimentoFim->setText(u"10/05/2030"_s);
+    roteiro.limpar();
+    tela->BuLocalizarClick();
+    EXPECT_TRUE(roteiro.textos().isEmpty());
+    EXPECT_EQ(tela->quantidade(), 1);
+}
+
 TEST_F(TelaPesquisa, TabGoesThroughTheFiltersInTheirOrder)
 {
     const QList<QWidget *> esperado{tela->EdTitular, tela->EdCPF, tela->EdCNPJ, tela->EdBanco, tela->EdAgencia,

@@ -102,6 +102,20 @@ struct Caso {
     QStringList esperado; // in the order by name
 };
 
+// A range ends before it starts only when both fields are filled; an
+// unreadable date counts as today, as the search reads it.
+TEST(PeriodoDigitado, InvertedOnlyWhenBothEndsAreFilledAndOutOfOrder)
+{
+    const QDate hoje(2030, 5, 10);
+    const struct { const char *de, *ate; bool invertido; } casos[] = {
+        {"10/05/2030", "09/05/2030", true},  {"10/05/2030", "10/05/2030", false}, {"01/01/2030", "31/12/2029", true},
+        {"09/05/2030", "10/05/2030", false}, {"__/__/____", "01/01/2000", false}, {"01/01/2000", "  /  /    ", false},
+        {"31/02/2030", "09/05/2030", true},  {"31/02/2030", "11/05/2030", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(invertido(Periodo{QString::fromLatin1(c.de), QString::fromLatin1(c.ate)}, hoje), c.invertido) << c.de << " " << c.ate;
+}
+
 TEST_F(Pesquisa, EachFilterListsExactlyItsCheques)
 {
     const std::vector<Caso> casos{

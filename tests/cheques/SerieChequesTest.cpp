@@ -363,6 +363,7 @@ protected:
                 return int(QDialog::Rejected);
             a->EdNumeroCheques->setText(QString::number(quantidade));
             a->BuGerarClick();
+            salvarHabilitado = a->BuSalvar->isEnabled();
             a->BuSalvarClick();
             return int(a->Tag == 1 ? QDialog::Accepted : QDialog::Rejected);
         });
@@ -405,7 +406,8 @@ protected:
     RegistroTelasLocal registro;
     QStringList exibidas;
     int quantidade = 0;
-    Money limiteRecebido;
+    std::optional<Money> limiteRecebido;
+    bool salvarHabilitado = false;
     std::unique_ptr<TFrCheque> tela;
 };
 
@@ -423,6 +425,59 @@ TEST_F(EntradaComAssistente, YesOpensTheAssistantAndTheSeriesIsCreated)
     // the panels count the new cheques; back on the number
     EXPECT_EQ(tela->saldoLimite(), Money::fromUnits(500));
     EXPECT_EQ(tela->focusWidget(), tela->EdCheque);
+}
+
+// The assistant's balance: none when there is no limit to check; a used-up
+// limit (0 or less) lets no series through, as one below the list's total.
+TEST(SerieCheques, ABalanceOfZeroOrLessFitsNothing)
+{
+    const struct {
+        int total;
+        std::optional<int> saldo;
+        bool cabe;
+    } casos[] = {{1500, std::nullopt, true}, {500, 0, false}, {500, -100, false}, {1, 0, false},
+                 {1500, 1500, true}, {1501, 1500, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.saldo ? *c.saldo : -999999);
+        const std::optional<Money> saldo = c.saldo ? std::optional(Money::fromUnits(*c.saldo)) : std::nullopt;
+        EXPECT_EQ(serie::cabeNoSaldo(Money::fromUnits(c.total), saldo), c.cabe) << c.total;
+    }
+}
+
+// The first cheque saved, "Sim" to the series: with the limit used up
+// exactly by it, the assistant cannot save and nothing more is created.
+TEST_F(EntradaComAssistente, AUsedUpLimitStopsTheSeries)
+{
+    const struct {
+        const char *caso;
+        bool usarLimite;
+        int limite;
+        std::optional<Money> recebido;
+        QStringList numeros;
+    } casos[] = {
+        {"used up exactly by the base", true, 500, Money(), {u"000123"_s}},
+        {"room for the series", true, 2000, Money::fromUnits(1500), {u"000123"_s, u"000124"_s, u"000125"_s}},
+        {"no limit for the client", true, 0, std::nullopt, {u"000123"_s, u"000124"_s, u"000125"_s}},
+        {"limits not in use", false, 500, std::nullopt, {u"000123"_s, u"000124"_s, u"000125"_s}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        bd().executar(u"DELETE FROM Cheque"_s);
+        bd().executar(u"UPDATE Cliente SET LIMITE = :L WHERE COD_CLI = 7"_s, {{u"L"_s, Money::fromUnits(c.limite)}});
+        dm().UsarLimite = c.usarLimite;
+        quantidade = 3;
+        limiteRecebido.reset();
+        roteiro.limpar();
+        tela->QuemChamou = u"Menu"_s;
+        tela->FormShow();
+        primeiroCheque();
+        EXPECT_EQ(limiteRecebido, c.recebido);
+        EXPECT_EQ(numeros(), c.numeros);
+        const bool recusou = c.numeros.size() == 1;
+        EXPECT_EQ(salvarHabilitado, !recusou) << "\"Salvar e Fechar\"";
+        EXPECT_EQ(roteiro.textos().filter(u"O cliente não limite"_s).size(), recusou ? 1 : 0)
+            << roteiro.textos().join(u" | "_s).toStdString();
+    }
 }
 
 TEST_F(EntradaComAssistente, OnlyWithTheFlagAndOnlyWhenSaved)

@@ -180,8 +180,7 @@ TEST_F(Dialeto, ADivisionByZeroIsEmptyAndANegativeLimitIsNone)
     EXPECT_EQ(nomes("SELECT nome FROM Cliente LIMIT -1").size(), 7);
 }
 
-// Nulls sort first as on the file (not under a limit, where the server's
-// indexes give the order); "+coluna" (the file's hint to leave an
+// Nulls sort first as on the file; "+coluna" (the file's hint to leave an
 // index alone) means the column; a compound statement's columns keep the
 // kinds of its first part; a "*" among named columns keeps their names.
 TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
@@ -212,15 +211,62 @@ TEST_F(Dialeto, NullsFirstPlusHintsCompoundKindsAndStarNames)
     EXPECT_EQ(u.valor(0, "Valor").dinheiro(), Money::fromCents(100));
     EXPECT_EQ(u.valor(1, "Valor").dinheiro(), Money::fromCents(300));
     EXPECT_EQ(u.valor(0, "Dia").dataHora(), QDateTime(QDate(2030, 1, 2), QTime(0, 0)));
-    // under a limit the server's own order stays, so its indexes serve
-    for (const char *limitada : {"select top 5 ID from Venc order by Dia", "SELECT ID FROM Venc ORDER BY Dia LIMIT :N OFFSET :O"})
-        EXPECT_FALSE(sql::traduzir(QString::fromLatin1(limitada), sql::Alvo::PostgreSQL).sql.contains("NULLS")) << limitada;
     EXPECT_TRUE(sql::traduzir("SELECT ID FROM Venc ORDER BY Dia DESC, ID", sql::Alvo::PostgreSQL).sql.contains("Dia DESC NULLS LAST, ID NULLS FIRST"));
     const QStringList n = bd->consultar("SELECT 'x' AS Primeiro, Venc.*, ID AS Ultimo FROM Venc WHERE ID = 1").nomes();
     ASSERT_EQ(n.size(), 6);
     EXPECT_EQ(n.first(), "Primeiro");
     EXPECT_EQ(n.last(), "Ultimo");
     EXPECT_EQ(n.mid(1, 4).join(",").toLower(), "id,dia,nome,valor"); // the server's own names are lower case
+}
+
+// Under a limit (TOP n, a page) too, both engines give the file's order of
+// nulls: first ascending, last descending; the server splits the first key
+// into its null rows and the rest, so each part walks an index.
+TEST_F(Dialeto, ALimitKeepsTheFilesOrderOfNulls)
+{
+    bd->executar("CREATE TABLE Venc (ID INTEGER PRIMARY KEY, Dia DATETIME, Nome TEXT(20), Valor MONEY)");
+    bd->executar("CREATE INDEX IX_Venc_Dia ON Venc (Dia)");
+    const struct { int id; std::optional<QDate> dia; const char *nome; } linhas[] = {
+        {1, QDate(2030, 1, 2), "b"}, {2, std::nullopt, "c"}, {3, QDate(2030, 1, 1), "a"}, {4, std::nullopt, "a"}, {5, QDate(2030, 1, 2), "d"},
+    };
+    for (const auto &l : linhas)
+        bd->executar("INSERT INTO Venc VALUES (:I, :D, :N, :V)",
+                     {{"I", l.id}, {"D", l.dia ? Valor(*l.dia) : Valor()}, {"N", l.nome}, {"V", Money::fromCents(100 * l.id)}});
+    struct Caso { const char *sql; Parametros p; QStringList ids; };
+    const Caso casos[] = {
+        {"SELECT TOP 1 ID FROM Venc ORDER BY Dia DESC, ID", {}, {"1"}},
+        {"select top 2 ID from Venc order by Dia, ID", {}, {"2", "4"}},
+        {"SELECT TOP 3 ID FROM Venc ORDER BY Dia, ID DESC", {}, {"4", "2", "3"}},
+        {"SELECT TOP 4 ID FROM Venc WHERE Nome <> 'b' ORDER BY Dia DESC, ID DESC", {}, {"5", "3", "4", "2"}},
+        {"SELECT ID FROM Venc ORDER BY Dia DESC, ID LIMIT :N OFFSET :O", {{"N", 2}, {"O", 2}}, {"3", "2"}},
+        {"SELECT ID FROM Venc ORDER BY Dia DESC, ID LIMIT :N OFFSET :O", {{"N", -1}, {"O", 3}}, {"2", "4"}},
+        {"SELECT ID FROM Venc ORDER BY Dia ASC, ID LIMIT :N OFFSET :O", {{"N", 2}, {"O", 1}}, {"4", "3"}},
+        {"SELECT TOP 2 ID, Dia AS Quando FROM Venc ORDER BY Quando, ID", {}, {"2", "4"}},
+        {"SELECT TOP 2 ID FROM Venc ORDER BY 1 DESC", {}, {"5", "4"}},
+        {"SELECT TOP 1 Max(ID) FROM Venc GROUP BY Dia ORDER BY Dia DESC", {}, {"5"}},
+    };
+    for (const Caso &c : casos) {
+        QStringList ids;
+        const Linhas l = bd->consultar(QString::fromLatin1(c.sql), c.p);
+        for (int i = 0; i < l.quantidade(); ++i) ids << l.valor(i, 0).texto();
+        EXPECT_EQ(ids, c.ids) << c.sql;
+    }
+    // the kinds of the columns survive the split
+    const Linhas v = bd->consultar("SELECT TOP 2 Venc.* FROM Venc WHERE ID > :I ORDER BY Dia DESC, ID", {{"I", 0}});
+    ASSERT_EQ(v.quantidade(), 2);
+    EXPECT_EQ(v.valor(0, "Valor").dinheiro(), Money::fromCents(100));
+    EXPECT_EQ(v.valor(1, "Dia").dataHora(), QDateTime(QDate(2030, 1, 2), QTime(0, 0)));
+    const QString limitada = "SELECT TOP 5 ID FROM Venc WHERE Nome = :N ORDER BY Dia DESC, ID";
+    const QString pg = sql::traduzir(limitada, sql::Alvo::PostgreSQL).sql;
+    EXPECT_TRUE(pg.contains("(Dia) IS NOT NULL ORDER BY Dia DESC, ID NULLS FIRST LIMIT 5) UNION ALL (")) << pg.toStdString();
+    if (!bd->noServidor()) return;
+    // each part walks the index: no sort of the table
+    bd->executar("SET enable_seqscan = off");
+    const Linhas plano = bd->consultar("EXPLAIN " + limitada, {{"N", "a"}});
+    QString texto;
+    for (int i = 0; i < plano.quantidade(); ++i) texto += plano.valor(i, 0).texto() + u'\n';
+    EXPECT_TRUE(texto.contains("ix_venc_dia")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Seq Scan")) << texto.toStdString();
 }
 
 TEST(LikeEVal, EdgeCases)

@@ -147,6 +147,32 @@ TEST_F(TelaDespesas, PesquisaLembraEscolhasTotalizaEColoreLinhas)
     EXPECT_EQ(dm().ini().lerTexto(SecaoIni, u"CbSituacao"_s), u"S"_s);
 }
 
+// Um período cujo fim vem antes do início é recusado em cada um dos três
+// campos, sem listar nada, com o cursor no fim.
+TEST_F(TelaDespesas, PeriodoInvertidoERecusadoEmCadaCampo)
+{
+    dm().ini().escreverTexto(SecaoIni, u"CbSituacao"_s, u"0"_s);
+    dm().ini().escreverTexto(SecaoIni, u"CbOrigem"_s, u"0"_s);
+    lancamento(u"paga"_s, QDate(2030, 5, 10), 1000, u"S"_s);
+    pes->FormShow();
+    const std::pair<QLineEdit *, QLineEdit *> campos[] = {
+        {pes->EdVencimentoIni, pes->EdVencimentoFim}, {pes->EdLancadosIni, pes->EdLancadosFim}, {pes->EdPagosIni, pes->EdPagosFim}};
+    for (const auto &[de, ate] : campos) {
+        SCOPED_TRACE(ate->objectName().toStdString());
+        pes->BuLocalizarClick();
+        ASSERT_EQ(pes->quantidade(), 1);
+        de->setText(u"11/05/2030"_s);
+        ate->setText(u"10/05/2030"_s);
+        roteiro.limpar();
+        pes->BuLocalizarClick();
+        EXPECT_EQ(roteiro.textos(), QStringList{u"A data final é anterior à data inicial."_s});
+        EXPECT_EQ(pes->quantidade(), 0);
+        EXPECT_EQ(pes->focusWidget(), ate);
+        de->clear();
+        ate->clear();
+    }
+}
+
 TEST_F(TelaDespesas, MarcarComoPagoSoOsNaoPagosDaSelecao)
 {
     const QDate dia(2025, 3, 1);

@@ -383,6 +383,43 @@ TEST_F(Telas, SearchRemembersChoicesBindsFiltersAndReturnsToTheRow)
     EXPECT_EQ(t.GrPesquisa->currentIndex().row(), 1);
 }
 
+// The search refuses a range whose end comes before its start, on each of
+// its ranges, listing nothing; the report too, when it filters by due date.
+TEST_F(Telas, AnInvertedRangeIsRefusedByTheSearchAndTheReport)
+{
+    conta(1, u"Loja Centro"_s);
+    emitido(1, 10, QDate(2030, 6, 1));
+    const QString invertido = u"A data final é anterior à data inicial."_s;
+    TFrPesChequeEmitidos t;
+    t.FormShow();
+    const std::pair<QLineEdit *, QLineEdit *> campos[] = {
+        {t.EdVencimentoIni, t.EdVencimentoFim}, {t.EdEmissaoIni, t.EdEmissaoFim}, {t.EdPagoIni, t.EdPagoFim}};
+    for (const auto &[de, ate] : campos) {
+        SCOPED_TRACE(ate->objectName().toStdString());
+        t.BuLocalizarClick();
+        ASSERT_EQ(t.quantidade(), 1);
+        de->setText(u"02/06/2030"_s);
+        ate->setText(u"01/06/2030"_s);
+        roteiro.limpar();
+        t.BuLocalizarClick();
+        EXPECT_EQ(roteiro.textos(), QStringList{invertido});
+        EXPECT_EQ(t.quantidade(), 0);
+        EXPECT_EQ(t.focusWidget(), ate);
+        de->clear();
+        ate->clear();
+    }
+
+    TFrRelChequeEmi r;
+    r.FormShow();
+    r.CkVencimento->setChecked(true);
+    r.EdVencimento->setText(u"02/06/2030"_s);
+    r.EdAte->setText(u"01/06/2030"_s);
+    roteiro.limpar();
+    r.BuImprimirClick();
+    EXPECT_EQ(roteiro.textos(), QStringList{invertido});
+    EXPECT_EQ(r.focusWidget(), r.EdAte);
+}
+
 // ---- report ----
 
 class Relatorio : public Telas {

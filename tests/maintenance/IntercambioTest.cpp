@@ -169,6 +169,50 @@ TEST_F(Intercambio, ImportCreatesRelatedRowsAndTheSecondRunIgnoresAll)
     EXPECT_EQ(textoResumo(segunda), QStringLiteral("Importação de cheques concluída:\r0 novos\r0 alterados\r4 ignorados(já estavam cadastrados)"));
 }
 
+// Whatever the key parts hold (left out, empty, padded with blanks), the
+// second import of the same file finds every cheque and adds none.
+TEST_F(Intercambio, TheSecondImportIgnoresAllWhateverTheKeyHolds)
+{
+    const struct {
+        const char *caso;
+        Valor banco, agencia, conta;
+        QString numero;
+        QDateTime alteracao;
+    } casos[] = {
+        {"no branch", QStringLiteral("001"), Valor(), QStringLiteral("55"), QStringLiteral("000201"), dt(2026, 3, 1)},
+        {"no branch, no change date", QStringLiteral("001"), Valor(), QStringLiteral("55"), QStringLiteral("000202"), {}},
+        {"empty branch", QStringLiteral("001"), QStringLiteral(""), QStringLiteral("55"), QStringLiteral("000203"), dt(2026, 3, 1)},
+        {"padded parts", QStringLiteral(" 237 "), QStringLiteral(" 12 "), QStringLiteral(" 88 "), QStringLiteral(" 000204 "), dt(2026, 3, 1)},
+        {"no bank, no account", Valor(), QStringLiteral("9"), Valor(), QStringLiteral("000205"), dt(2026, 3, 1)},
+        {"no number", QStringLiteral("001"), QStringLiteral("9"), QStringLiteral("55"), QStringLiteral(""), dt(2026, 3, 1)},
+    };
+    for (const auto &c : casos)
+        origem->bd().executar(QStringLiteral("INSERT INTO Cheque (Banco, Agencia, Conta, Cheque, Valor, Nome, DT_ALTERACAO) "
+                                             "VALUES (:B, :A, :C, :N, :V, 'Titular', :Alt)"),
+                              {{QStringLiteral("B"), c.banco},
+                               {QStringLiteral("A"), c.agencia},
+                               {QStringLiteral("C"), c.conta},
+                               {QStringLiteral("N"), c.numero},
+                               {QStringLiteral("V"), Money::fromUnits(10)},
+                               {QStringLiteral("Alt"), c.alteracao.isValid() ? Valor(c.alteracao) : Valor()}});
+    const Pacote p = viaArquivo(exportar());
+    ASSERT_EQ(p.quantidade(), int(std::size(casos)));
+    EXPECT_EQ(importarEm(p).novos, int(std::size(casos)));
+    for (int vez = 2; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        const Resumo r = importarEm(p);
+        EXPECT_EQ(r.novos, 0);
+        EXPECT_EQ(r.alterados, 0);
+        EXPECT_EQ(r.ignorados, int(std::size(casos)));
+        EXPECT_EQ(contar(QStringLiteral("Cheque")), qint64(std::size(casos)));
+    }
+    // the parts are kept as the file has them: absent stays absent
+    EXPECT_TRUE(chequeNoDestino(QStringLiteral("000201")).valor(0, QStringLiteral("Agencia")).ehNulo());
+    EXPECT_EQ(chequeNoDestino(QStringLiteral("000203")).valor(0, QStringLiteral("Agencia")).texto(), QString());
+    EXPECT_FALSE(chequeNoDestino(QStringLiteral("000203")).valor(0, QStringLiteral("Agencia")).ehNulo());
+    EXPECT_EQ(chequeNoDestino(QStringLiteral("000204")).valor(0, QStringLiteral("Agencia")).texto(), QStringLiteral("12"));
+}
+
 TEST_F(Intercambio, OnlyALaterChangeUpdates)
 {
     chequesPadrao();

@@ -55,6 +55,26 @@ protected:
 
 } // namespace
 
+// "Movimentados entre" with its end before its start is refused, naming
+// nothing to export; the same day is a period.
+TEST_F(TelaSincronizar, AnInvertedPeriodIsRefused)
+{
+    TFrSincronizar fr;
+    fr.FormShow();
+    fr.RbEntreDatas->setChecked(true);
+    const struct { const char *de, *ate; bool recusa; int linhas; } casos[] = {
+        {"02/01/2026", "01/01/2026", true, 0}, {"02/01/2026", "02/01/2026", false, 1}};
+    for (const auto &c : casos) {
+        fr.EdDataIni->setText(QString::fromLatin1(c.de));
+        fr.EdDataFim->setText(QString::fromLatin1(c.ate));
+        roteiro.limpar();
+        fr.BuPesquisarClick();
+        EXPECT_EQ(roteiro.textos().contains(QStringLiteral("A data final é anterior à data inicial.")), c.recusa) << c.de;
+        EXPECT_EQ(fr.GrExportar->model()->rowCount(), c.linhas) << c.de;
+        EXPECT_EQ(fr.BuExportar->isEnabled(), !c.recusa);
+    }
+}
+
 TEST_F(TelaSincronizar, ExportThenImportInAnotherInstallation)
 {
     TFrSincronizar fr;

@@ -265,6 +265,50 @@ TEST_F(TelasLivro, TransferScreenChecksAndWritesBothLegs)
     EXPECT_EQ(bd().escalar(u" SELECT Sum(VLRSAIDA) FROM MOVCONTAS WHERE COD_CAIXA = 1 "_s).dinheiro(), Money::fromUnits(200));
 }
 
+// A period whose end comes before its start is refused on the screens of
+// the ledger, with the message and the cursor on the end date; nothing is
+// listed or computed over it. The same day at both ends is a period.
+TEST_F(TelasLivro, AnInvertedPeriodIsRefusedOnEveryLedgerScreen)
+{
+    lancar(1, d1.addDays(-1), Money::fromUnits(100), {}, conta(u"4.1.01.01"_s));
+    lancar(1, d1, Money::fromUnits(100), {}, conta(u"4.1.01.01"_s));
+    const QString invertido = u"A data final é anterior à data inicial."_s;
+    auto &balancete = telas().tela<TFrRelBalancete>();
+    TFrMovContas lista;
+    lista.ListaCaixas();
+    escolherCaixa(lista.CbCaixa, 1);
+    const struct {
+        const char *caso;
+        QDate de, ate;
+        bool recusa;
+        int linhasBalancete, linhasLista;
+    } casos[] = {
+        {"end before start", d1, d1.addDays(-1), true, 0, 0},
+        {"a day before", d1.addDays(1), d1, true, 0, 0},
+        {"one day", d1, d1, false, 4, 1},
+        {"in order", d1.addDays(-1), d1, false, 4, 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        balancete.Preparar(c.de, c.ate);
+        roteiro_.limpar();
+        balancete.BuListarClick();
+        EXPECT_EQ(roteiro_.textos().contains(invertido), c.recusa) << roteiro_.textos().join(u" | "_s).toStdString();
+        EXPECT_EQ(balancete.modelo()->rowCount(), c.linhasBalancete);
+        EXPECT_EQ(balancete.BuVisualizar->isEnabled(), !c.recusa);
+
+        lista.EdDataInicial->setDate(c.de);
+        lista.EdDataFinal->setDate(c.ate);
+        roteiro_.limpar();
+        lista.ListarMovimento();
+        EXPECT_EQ(roteiro_.textos().contains(invertido), c.recusa) << roteiro_.textos().join(u" | "_s).toStdString();
+        if (c.recusa)
+            EXPECT_EQ(lista.focusWidget(), lista.EdDataFinal);
+        else
+            EXPECT_EQ(lista.modelo()->rowCount(), c.linhasLista);
+    }
+}
+
 TEST_F(TelasLivro, TrialBalanceListsPrintsAndOpensWithTheListsDates)
 {
     lancar(1, d1, Money::fromUnits(100), {}, conta(u"4.1.01.01"_s));

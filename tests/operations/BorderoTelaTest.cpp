@@ -110,6 +110,25 @@ protected:
 
 // No borderô yet: the number field proposes 1; leaving it opens the register
 // for a new one, which proposes 1, "Borderô 001" and today.
+// A due-date range whose end comes before its start lists nothing.
+TEST_F(BorderoTela, AnInvertedRangeListsNothing)
+{
+    bordero(5);
+    cheque("000001", hoje(), "100,00");
+    TFrCaixaBordero t;
+    t.FormShow();
+    const struct { QDate de, ate; bool recusa; } casos[] = {
+        {hoje(), hoje().addDays(-1), true}, {hoje(), hoje(), false}};
+    for (const auto &c : casos) {
+        t.DtIni->setDate(c.de);
+        t.DtFim->setDate(c.ate);
+        roteiro.limpar();
+        t.BuListarClick();
+        EXPECT_EQ(roteiro.textos().contains(QStringLiteral("A data final é anterior à data inicial.")), c.recusa);
+        EXPECT_EQ(t.pendentes().size(), c.recusa ? 0u : 1u);
+    }
+}
+
 TEST_F(BorderoTela, TheFirstBorderoEver)
 {
     QString proposta;

@@ -114,6 +114,30 @@ TEST_F(Telas, OpeningTheDepositScreen)
     EXPECT_EQ(botoes(t), QStringLiteral("000000"));
 }
 
+// A range whose end comes before its start is refused on each of the two
+// ranges, listing nothing, with the cursor on that end.
+TEST_F(Telas, AnInvertedRangeListsNothing)
+{
+    cheque("000001", 1, hoje().addDays(-3));
+    TFrDeposito t;
+    t.FormShow();
+    const std::pair<QLineEdit *, QLineEdit *> campos[] = {{t.DtIni, t.DtFim}, {t.MeDtEmiINI, t.MeDtEmiFIM}};
+    for (const auto &[de, ate] : campos) {
+        SCOPED_TRACE(ate->objectName().toStdString());
+        t.DtIni->setText(formatarData(hoje().addDays(-10)));
+        t.DtFim->setText(formatarData(hoje()));
+        t.MeDtEmiINI->clear();
+        t.MeDtEmiFIM->clear();
+        de->setText(formatarData(hoje()));
+        ate->setText(formatarData(hoje().addDays(-1)));
+        roteiro.limpar();
+        t.BuListarClick();
+        EXPECT_EQ(roteiro.textos(), QStringList{QStringLiteral("A data final é anterior à data inicial.")});
+        EXPECT_TRUE(t.pendentes().empty());
+        EXPECT_EQ(t.focusWidget(), ate);
+    }
+}
+
 TEST_F(Telas, MovingChequesBetweenTheLists)
 {
     const qint64 a = cheque("000001", 1, hoje().addDays(-3), "10,00");

@@ -145,6 +145,35 @@ TEST_F(TelaOperacoes, UndoingAnOlderMoveIsRefusedNamingTheLaterOne)
     EXPECT_EQ(bd().escalar(u"SELECT Count(*) FROM LogCheque"_s).inteiro(), 2);
 }
 
+// The operations list and the operations search refuse a period whose end
+// comes before its start, listing nothing; the same day lists that day.
+TEST_F(TelaOperacoes, AnInvertedPeriodIsRefusedOnBothScreens)
+{
+    cheque(u"ANA"_s, 1);
+    depositar();
+    TFrOperacoes lista;
+    lista.FormShow();
+    TFrPesqOperacoes pesquisa;
+    pesquisa.FormShow();
+    const QString invertido = u"A data final é anterior à data inicial."_s;
+    const struct { QDate de, ate; bool recusa; } casos[] = {{Dia.addDays(1), Dia, true}, {Dia, Dia, false}};
+    for (const auto &c : casos) {
+        lista.DtIni->setDate(c.de);
+        lista.DtFim->setDate(c.ate);
+        roteiro.limpar();
+        lista.BuListarClick();
+        EXPECT_EQ(roteiro.textos().contains(invertido), c.recusa);
+        EXPECT_EQ(lista.lista().size(), c.recusa ? 0u : 1u);
+
+        pesquisa.DtIni->setDate(c.de);
+        pesquisa.DtFim->setDate(c.ate);
+        roteiro.limpar();
+        pesquisa.BuListarClick();
+        EXPECT_EQ(roteiro.textos().contains(invertido), c.recusa);
+        EXPECT_EQ(pesquisa.quantidade(), c.recusa ? 0 : 1);
+    }
+}
+
 TEST_F(TelaOperacoes, ThePrintoutsReadLikeTheirForms)
 {
     if (!pdf::ferramentasPresentes())

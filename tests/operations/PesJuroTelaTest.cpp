@@ -116,6 +116,49 @@ TEST_F(TelaJuro, LocalizarBringsTheChargesUpToDateAndTheOrderOnlyReadsAgain)
     EXPECT_TRUE(roteiro.textos().isEmpty()) << roteiro.textos().join(u" | "_s).toStdString();
 }
 
+// A range whose end comes before its start is refused on each of its
+// ranges, recomputing and listing nothing, with the cursor on that end.
+TEST_F(TelaJuro, AnInvertedRangeIsRefusedOnEachOfItsFields)
+{
+    const qint64 id = cheque(u"BETA"_s, u"000001"_s);
+    tela->FormShow();
+    const std::pair<QLineEdit *, QLineEdit *> campos[] = {{tela->EdEmissaoIni, tela->EdEmissaoFim},
+                                                          {tela->EdVencimentoIni, tela->EdVencimentoFim},
+                                                          {tela->EdCobrancaIni, tela->EdCobrancaFim}};
+    for (const auto &[de, ate] : campos) {
+        SCOPED_TRACE(ate->objectName().toStdString());
+        de->setText(formatarData(hoje()));
+        ate->setText(formatarData(hoje().addDays(-1)));
+        roteiro.limpar();
+        tela->BuLocalizarClick();
+        EXPECT_EQ(roteiro.textos(), QStringList{u"A data final é anterior à data inicial."_s});
+        EXPECT_EQ(tela->quantidade(), 0);
+        EXPECT_EQ(tela->focusWidget(), ate);
+        de->clear();
+        ate->clear();
+    }
+    EXPECT_EQ(bd().escalar(u"SELECT ValorJuro FROM Cheque WHERE ID = :I"_s, {{u"I"_s, id}}).dinheiro(), Money::fromCents(777))
+        << "nothing recomputed";
+}
+
+// A cheque with no days to charge (issued today, charges from the issue date)
+// shows its value as its final value, and the final total is not below the total.
+TEST_F(TelaJuro, AChequeWithoutChargesShowsItsValueAsTheFinalValue)
+{
+    cheque(u"BETA"_s, u"000001"_s);
+    bd().executar(u"INSERT INTO Cheque (Nome, Banco, Agencia, Conta, Cheque, Valor, Emissao, Vencimento, cod_sit, "
+                  "percJuro, PercMulta, ValorTaxa, Operador, ValorJuro, ValorMulta, ValorFinal) "
+                  "VALUES ('ALFA', '001', '1234', '5555', '000009', :V, :E, :Ve, 1, 3, 2, 0, 1, 0, 0, 0)"_s,
+                  {{u"V"_s, Money::fromCents(25050)}, {u"E"_s, hoje()}, {u"Ve"_s, hoje().addDays(30)}});
+    tela->FormShow();
+    tela->BuLocalizarClick();
+    EXPECT_EQ(coluna(u"Titular"_s), (QStringList{u"ALFA"_s, u"BETA"_s}));
+    EXPECT_EQ(coluna(u"Valor Juro"_s), (QStringList{u"0,00"_s, u"120,00"_s}));
+    EXPECT_EQ(coluna(u"Valor Final"_s), (QStringList{u"250,50"_s, u"1.145,00"_s}));
+    EXPECT_EQ(tela->EdTotal->text(), u"R$ 1.250,50"_s);
+    EXPECT_EQ(tela->EdTotalFinal->text(), u"R$ 1.395,50"_s);
+}
+
 // "Alterar" opens the cheque in the entry screen, then reads the list again
 // without recomputing and stands on the same cheque.
 TEST_F(TelaJuro, AlterarOpensTheChequeAndReadsAgainOnTheSameRow)

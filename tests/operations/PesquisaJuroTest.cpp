@@ -106,6 +106,35 @@ TEST_F(PesquisaJuro, ChequesTheRoutineSkipsKeepTheirCharges)
     EXPECT_EQ(campo(normal, u"ValorJuro"_s), m("120"));
 }
 
+// A cheque never charged (no days to charge) holds the 0 it was created
+// with: its final value becomes its value. Figures already there stay.
+TEST_F(PesquisaJuro, WithNoChargesTheFinalValueIsTheValue)
+{
+    const QDate dia(2024, 3, 31);
+    const struct {
+        const char *caso, *campoJuro;
+        QDate emissao, vencimento;
+        const char *juro, *finalGuardado, *finalEsperado;
+    } casos[] = {
+        {"0 days: due on the issue date", "Vencimento", dia, dia, "0", "0", "1000"},
+        {"due date still to come", "VencimentoHoje", QDate(2024, 3, 1), dia.addDays(10), "0", "0", "1000"},
+        {"due date before the issue date", "Vencimento", dia, dia.addDays(-5), "0", "0", "1000"},
+        {"a final value typed by hand stays", "Vencimento", dia, dia, "0", "990", "990"},
+        {"earlier charges stay", "Vencimento", dia, dia, "7,77", "1007,77", "1007,77"},
+    };
+    int n = 100;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qint64 id = cheque(QByteArray::number(++n).constData(), "1000", c.emissao, c.vencimento);
+        bd().executar(u"UPDATE Cheque SET ValorJuro = :J, ValorFinal = :F WHERE ID = :Id"_s,
+                      {{u"J"_s, m(c.juro)}, {u"F"_s, m(c.finalGuardado)}, {u"Id"_s, id}});
+        pesquisajuro::recalcularEncargos(bd(), {id}, config(c.campoJuro), dia);
+        EXPECT_EQ(campo(id, u"ValorFinal"_s), m(c.finalEsperado));
+        EXPECT_EQ(campo(id, u"ValorJuro"_s), m(c.juro));
+        EXPECT_EQ(campo(id, u"ValorMulta"_s), Money());
+    }
+}
+
 TEST_F(PesquisaJuro, AFailureOnOneChequeWritesNone)
 {
     const qint64 a = cheque("1"), b = cheque("2");

@@ -163,6 +163,62 @@ TEST_F(TelasRel, TodaysChequesPreviewWithoutTheScreen)
     EXPECT_TRUE(t.contains("R$ 43,21"));
 }
 
+// Every report and the charts refuse a period whose end comes before its
+// start while their dates filter, with nothing printed or exported and the
+// cursor on the end date.
+TEST_F(TelasRel, AnInvertedPeriodIsRefusedWhileTheDatesFilter)
+{
+    cheque(QDate(2020, 1, 15), 10000, 1);
+    const QString invertido = QStringLiteral("A data final é anterior à data inicial.");
+    DialogosRoteiro aoMostrar; // whatever a screen says when it opens
+    TFrRelCheques porData;
+    TFrRelChequeSit porSituacao;
+    TFrRelChequeOrigem porOrigem;
+    TFrRelChequeClienteAberto emAberto;
+    TFrGrafico grafico;
+    struct Caso {
+        const char *tela;
+        QWidget *janela;
+        QLineEdit *de, *ate;
+        std::function<void()> usarDatas;
+        std::function<void()> acao;
+    };
+    const Caso casos[] = {
+        {"por data", &porData, porData.EdDataIni, porData.EdDataFim, [] {}, [&] { porData.BuImprimirClick(); }},
+        {"por data, Excel", &porData, porData.EdDataIni, porData.EdDataFim, [] {}, [&] { porData.BuExcelClick(); }},
+        {"por situação", &porSituacao, porSituacao.EdDataIni, porSituacao.EdDataFim, [&] { porSituacao.RbDataSituacao->setChecked(true); },
+         [&] { porSituacao.BuImprimirClick(); }},
+        {"por origem", &porOrigem, porOrigem.EdDataIni, porOrigem.EdDataFim, [&] { porOrigem.RbDataOrigem->setChecked(true); },
+         [&] { porOrigem.BuImprimirClick(); }},
+        {"em aberto, vencimento", &emAberto, emAberto.EdVencDe, emAberto.EdVencAte, [&] { emAberto.CkVencimento->setChecked(true); },
+         [&] { emAberto.BuImprimirClick(); }},
+        {"em aberto, emissão", &emAberto, emAberto.EdEmiDe, emAberto.EdEmiAte,
+         [&] {
+             emAberto.CkVencimento->setChecked(false);
+             emAberto.CkEmissao->setChecked(true);
+         },
+         [&] { emAberto.BuImprimirClick(); }},
+        {"gráficos", &grafico, grafico.EdDataIni, grafico.EdDataFim, [&] { grafico.CbFiltro->setCurrentIndex(0); },
+         [&] { grafico.BuListarClick(); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tela);
+        c.janela->show();
+        c.usarDatas();
+        c.de->setText("16/01/2020");
+        c.ate->setText("15/01/2020");
+        DialogosRoteiro roteiro;
+        bool abriu = false;
+        acoesDesktop().abrirArquivo = [&](const QString &) { return abriu = true; };
+        c.acao();
+        restaurarAcoesDesktop();
+        EXPECT_EQ(roteiro.textos(), QStringList{invertido});
+        EXPECT_EQ(c.janela->focusWidget(), c.ate);
+        EXPECT_FALSE(abriu) << "nothing exported";
+        c.janela->hide();
+    }
+}
+
 TEST_F(TelasRel, BySituationWithoutDatesIgnoresThem)
 {
     cheque(QDate(2020, 1, 15), 10000, 3);

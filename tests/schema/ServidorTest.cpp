@@ -129,18 +129,38 @@ TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
             arq->executar("INSERT INTO Cheque (COD_CLI, Banco, Valor, Vencimento, COD_ORI) VALUES (7, '001', :V, :D, 1)",
                           {{"V", Money::fromRaw(12345 + i)}, {"D", QDate(2024, 1, 1 + i % 28)}});
     }
+    // the newest cheque deleted before the copy: its number was given once
+    qint64 apagado = 0;
+    {
+        auto arq = BancoDados::abrirArquivo(arquivo, Senha);
+        apagado = arq->escalar("SELECT Max(ID) FROM Cheque").inteiro();
+        arq->executar("DELETE FROM Cheque WHERE ID = :I", {{"I", apagado}});
+        // a history row given and deleted too; the borderô lines never had one
+        arq->executar("INSERT INTO LogCheque (ID_CHEQUE, COD_OPERACAO) VALUES (1, 1)");
+        arq->executar("DELETE FROM LogCheque");
+    }
     teste::BancoServidorTeste servidor;
     definirConexaoServidor(QString()); // the copy names its target itself
     const auto r = schema::copiarParaServidor(arquivo, Senha, servidor.conexao());
     EXPECT_TRUE(r.confere) << r.linhas.join('\n').toStdString();
     auto srv = BancoDados::conectar(servidor.conexao());
-    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 450);
+    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 449);
     EXPECT_EQ(srv->escalar("SELECT nome FROM Cliente WHERE nome = 'JOSÉ'").texto(), "José");
-    // new cheques continue after the copied numbers
-    const qint64 maior = srv->escalar("SELECT Max(ID) FROM Cheque").inteiro();
-    srv->executar("INSERT INTO Cheque (COD_CLI, Valor) VALUES (7, :V)", {{"V", Money::fromCents(1)}});
-    EXPECT_GT(srv->ultimoIdInserido(), maior);
+    // each table's next number follows the file's high-water mark, not what is left
+    const struct {
+        const char *tabela, *insercao;
+        qint64 esperado;
+    } casos[] = {
+        {"Cheque", "INSERT INTO Cheque (COD_CLI, Valor) VALUES (7, :V)", apagado + 1},
+        {"LogCheque", "INSERT INTO LogCheque (ID_CHEQUE, COD_OPERACAO, DataHora) VALUES (1, 1, :V)", 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const Valor v = QString(c.tabela) == "Cheque" ? Valor(Money::fromCents(1)) : Valor(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        srv->executar(c.insercao, {{"V", v}});
+        EXPECT_EQ(srv->ultimoIdInserido(), c.esperado);
+    }
     // a database with tables is refused, and left as it was
     EXPECT_THROW(schema::copiarParaServidor(arquivo, Senha, servidor.conexao()), ErroBanco);
-    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 451);
+    EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 450);
 }

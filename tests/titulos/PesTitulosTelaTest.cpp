@@ -232,6 +232,47 @@ TEST_F(TelaPesquisaTitulos, TabGoesThroughTheFiltersInTheirOrder)
     EXPECT_EQ(ordem(juntos->EdTitular, ambos), ambos);
 }
 
+// Both searches refuse a range whose end comes before its start, on each
+// of their ranges, listing nothing, with the cursor on that end.
+TEST_F(TelaPesquisaTitulos, AnInvertedRangeIsRefusedOnEachOfItsFields)
+{
+    bd().executar(u"UPDATE Config SET UsarProximaCobranca = 1"_s);
+    titulo(dados(u"Ana"_s, 1000));
+    cheque(dados(u"Bia"_s, 2000));
+    pes->FormShow();
+    juntos->FormShow();
+    struct Tela {
+        const char *nome;
+        std::function<void()> localizar;
+        std::function<int()> quantidade;
+        std::vector<std::pair<QLineEdit *, QLineEdit *>> campos;
+    };
+    const Tela telas[] = {
+        {"títulos", [&] { pes->BuLocalizarClick(); }, [&] { return pes->quantidade(); },
+         {{pes->EdEmissaoIni, pes->EdEmissaoFim}, {pes->EdVencimentoIni, pes->EdVencimentoFim}, {pes->EdCobrancaIni, pes->EdCobrancaFim}}},
+        {"cheques e títulos", [&] { juntos->BuLocalizarClick(); }, [&] { return juntos->quantidade(); },
+         {{juntos->EdEmissaoIni, juntos->EdEmissaoFim}, {juntos->EdVencimentoIni, juntos->EdVencimentoFim},
+          {juntos->EdCobrancaIni, juntos->EdCobrancaFim}, {juntos->EdLancadosIni, juntos->EdLancadosFim},
+          {juntos->EdAlteradosIni, juntos->EdAlteradosFim}}},
+    };
+    for (const Tela &t : telas) {
+        for (const auto &[de, ate] : t.campos) {
+            SCOPED_TRACE(std::string(t.nome) + " " + ate->objectName().toStdString());
+            t.localizar();
+            ASSERT_GT(t.quantidade(), 0);
+            de->setText(u"02/01/2030"_s);
+            ate->setText(u"01/01/2030"_s);
+            roteiro.limpar();
+            t.localizar();
+            EXPECT_EQ(roteiro.textos(), QStringList{u"A data final é anterior à data inicial."_s});
+            EXPECT_EQ(t.quantidade(), 0);
+            EXPECT_EQ(ate->window()->focusWidget(), ate);
+            de->clear();
+            ate->clear();
+        }
+    }
+}
+
 // ------------------------------------------------------------ the bill search
 
 TEST_F(TelaPesquisaTitulos, BillSearchListsByNameWithTheStoredChargesAndTotals)

@@ -468,6 +468,48 @@ TEST_F(TelaTitulo, TheSeriesAssistantRunsAfterASaveAndSkipsUsedNumbers)
     EXPECT_EQ(contar(u"SELECT Count(*) FROM Titulo"_s), 5);
 }
 
+// A bill stored with a number that is not a whole number: the series does
+// not number its instalments 0, 1, 2...; the user types the first number.
+TEST_F(TelaTitulo, ASeriesFromANumberThatIsNotNumericAsksForTheFirstNumber)
+{
+    cliente(1, u"Ana"_s);
+    const QString textoNaoNumerico = u"O número do título não é numérico: informe o número do primeiro título da série."_s;
+    const QString textoInforme = u"Informe o número do primeiro título da série."_s;
+    for (const QString &guardado : {u"12A"_s, u"A-7"_s}) {
+        SCOPED_TRACE(guardado.toStdString());
+        titulo(guardado, 1, u"Ana"_s);
+        tela->FormShow();
+        codigo(u"1"_s);
+        numero(guardado);
+        QString base;
+        QStringList antes, mensagens;
+        aoExibir = [&](QDialog &t) {
+            auto &a = static_cast<TFrTituloAssistente &>(t);
+            base = a.EdNumero->text();
+            antes = roteiro.textos();
+            a.EdParcelas->setValue(3);
+            roteiro.limpar();
+            a.BuGerarClick();  // nothing typed: refused, nothing generated
+            mensagens = roteiro.textos();
+            EXPECT_FALSE(a.BuSalvar->isEnabled());
+            a.EdNumero->setText(u"500"_s);
+            a.BuGerarClick();
+            a.BuSalvarClick();
+            return int(QDialog::Accepted);
+        };
+        roteiro.limpar();
+        roteiro.responder(true, textoAlteracao);
+        roteiro.responder(true, textoLancarMais);
+        tela->BuOKClick();
+        EXPECT_TRUE(antes.contains(textoNaoNumerico)) << antes.join(u" | "_s).toStdString();
+        EXPECT_EQ(base, QString());
+        EXPECT_EQ(mensagens, QStringList{textoInforme});
+        EXPECT_EQ(contar(u"SELECT Count(*) FROM Titulo WHERE NUM_TIT IN ('0', '1', '2')"_s), 0);
+        EXPECT_EQ(contar(u"SELECT Count(*) FROM Titulo WHERE NUM_TIT IN ('500', '501')"_s), 2);
+        bd().executar(u"DELETE FROM Titulo WHERE NUM_TIT IN ('500', '501')"_s);
+    }
+}
+
 TEST_F(TelaTitulo, KeysOfTheScreen)
 {
     cliente(21, u"Pelo Nome"_s);

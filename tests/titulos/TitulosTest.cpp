@@ -174,9 +174,16 @@ TEST(SerieTitulo, CountsIntervalsAndTheFirstNumber)
     const auto semanal = gerarParcelas(5, reais("1"), QDate(2024, 2, 26), 4, false, 7);
     ASSERT_EQ(semanal.size(), 3u);
     EXPECT_EQ(semanal[2].vencimento, QDate(2024, 3, 11));
-    EXPECT_EQ(numeroSeguinte(u" 000123 "_s), 124);
-    EXPECT_EQ(numeroSeguinte(u"A-12"_s), 0);
-    EXPECT_EQ(numeroSeguinte(u"9223372036854775807"_s), 0);
+    // a number that is not a whole number has no next one: never 0, 1, 2...
+    const struct {
+        const char16_t *numero;
+        std::optional<qint64> seguinte;
+    } numeros[] = {
+        {u" 000123 ", 124}, {u"0", 1}, {u"12A", std::nullopt}, {u"A-12", std::nullopt}, {u"", std::nullopt},
+        {u"   ", std::nullopt}, {u"-5", std::nullopt}, {u"9223372036854775807", std::nullopt},
+    };
+    for (const auto &n : numeros)
+        EXPECT_EQ(numeroSeguinte(QString::fromUtf16(n.numero)), n.seguinte) << QString::fromUtf16(n.numero).toStdString();
 }
 
 TEST_F(Titulos, SavingASeriesSkipsNumbersInUseAndCopiesTheModel)

@@ -1,4 +1,5 @@
 #include "common/ui/Dialogos.h"
+#include "common/ui/PeriodoTela.h"
 
 #include "common/values/Rotinas.h"
 
@@ -167,6 +168,19 @@ void MsgCaixaFechado()
 {
     dialogos().mensagem(QStringLiteral("Caixa FECHADO, não pode mais alterar/cadastrar os cheques"),
                         TituloInformacao, IconeMsg::Aviso);
+}
+
+bool PeriodosEmOrdem(std::initializer_list<PeriodoDigitado> periodos)
+{
+    for (const PeriodoDigitado &p : periodos) {
+        if (!p.invertido)
+            continue;
+        MsgSimples(TextoPeriodoInvertido);
+        if (p.campoFinal)
+            p.campoFinal->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool Confirma(const QString &texto, const QString &titulo)

@@ -7,6 +7,7 @@
 #include "data/schema/BancoNovo.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <limits>
 
 namespace keva::schema {
@@ -32,6 +33,30 @@ QString citado(const QString &nome)
 {
     QString n = nome;
     return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The highest number the file's autonumber has given: its sqlite_sequence
+// mark when the column is the table's own key (the file's AUTOINCREMENT),
+// and never below the largest number present.
+qint64 marcaAutoNumero(BancoDados &bd, const QString &tabela, const QString &coluna)
+{
+    qint64 marca = bd.escalar(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(citado(coluna), citado(tabela))).inteiro();
+    bool chave = false;
+    int colunasChave = 0;
+    const Linhas info = bd.consultar(QStringLiteral("PRAGMA table_info(%1)").arg(citado(tabela)));
+    for (int i = 0; i < info.quantidade(); ++i) {
+        if (info.valor(i, QStringLiteral("pk")).inteiro() == 0)
+            continue;
+        ++colunasChave;
+        chave = chave || info.valor(i, QStringLiteral("name")).texto().compare(coluna, Qt::CaseInsensitive) == 0;
+    }
+    if (chave && colunasChave == 1 && bd.existeTabela(QStringLiteral("sqlite_sequence"))) {
+        const Valor seq = bd.escalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :T COLLATE NOCASE"),
+                                     {{QStringLiteral("T"), tabela}});
+        if (!seq.ehNulo())
+            marca = std::max<qint64>(marca, seq.inteiro());
+    }
+    return marca;
 }
 
 } // namespace
@@ -148,15 +173,21 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             copiadas += l.quantidade();
             ultimo = l.valor(l.quantidade() - 1, 0).inteiro();
         }
-        // autonumbers continue after the copied numbers
+        // autonumbers continue after the file's high-water mark, not after
+        // the largest number left: a deleted newest row keeps its number
+        // (and its picture files) to itself
         const Linhas identidades = destino->consultar(
             QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = 'public' AND table_name = lower(:T) AND is_identity = 'YES'"),
             {{QStringLiteral("T"), tabela}});
         for (int i = 0; i < identidades.quantidade(); ++i) {
             const QString c = identidades.valor(i, 0).texto();
-            destino->escalar(QStringLiteral("SELECT setval(CAST(pg_get_serial_sequence(:T, :C) AS regclass), (SELECT greatest(coalesce(max(%1), 0), 1) FROM %2))")
-                                 .arg(citado(c), citado(tabela.toLower())),
-                             {{QStringLiteral("T"), tabela.toLower()}, {QStringLiteral("C"), c}});
+            const qint64 marca = marcaAutoNumero(*origem, tabela, c);
+            const QString sequencia = QStringLiteral("CAST(pg_get_serial_sequence(:T, :C) AS regclass)");
+            Parametros p{{QStringLiteral("T"), tabela.toLower()}, {QStringLiteral("C"), c}};
+            if (marca > 0)
+                destino->escalar(QStringLiteral("SELECT setval(%1, :V)").arg(sequencia), p.set(QStringLiteral("V"), marca));
+            else // nothing given yet: the first number is 1
+                destino->escalar(QStringLiteral("SELECT setval(%1, 1, (1 = 0))").arg(sequencia), p);
         }
         tr.confirmar();
 
