@@ -1352,19 +1352,25 @@ void TFrCheque::BuOrigemClick()
 
 // ---------------------------------------------------------------- saving
 
-void TFrCheque::BuOKClick()
+// False (and told) when today's cash register is closed or cannot be read.
+bool TFrCheque::caixaAberto()
 {
-    if (estado_ == Estado::Nenhum)
-        return;
     try {
         if (DM().CaixaFechado()) {
             MsgCaixaFechado();
-            return;
+            return false;
         }
     } catch (const ErroBanco &e) {
         mostrarErro(e);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFrCheque::BuOKClick()
+{
+    if (estado_ == Estado::Nenhum || !caixaAberto())
+        return;
     // what is on screen is what is saved: every field is checked again
     if (vazio(EdVencimento)) {
         MsgInformacao(QStringLiteral("Informe a data de Vencimento do Cheque"));
@@ -1677,17 +1683,8 @@ void TFrCheque::BuExcluirClick()
 // fields opens or starts another cheque.
 void TFrCheque::BuCorrigirClick()
 {
-    if (estado_ != Estado::Editando || !DM().CHEA_USU)
+    if (estado_ != Estado::Editando || !DM().CHEA_USU || !caixaAberto())
         return;
-    try {
-        if (DM().CaixaFechado()) {
-            MsgCaixaFechado();
-            return;
-        }
-    } catch (const ErroBanco &e) {
-        mostrarErro(e);
-        return;
-    }
     auto &fr = telas().tela<TFrCorrigeCheque>();
     fr.IDCheque = reg_.id;
     fr.Atual = {reg_.banco, reg_.agencia, reg_.conta, reg_.numero};

@@ -180,6 +180,7 @@ private:
     void lembrarAberto();
     void gravarNovo();
     void gravarAlteracao();
+    bool caixaAberto();
     void oferecerCadastroCorrentista();
     bool usarAssistente();
     void atualizarTotaisELimite();

@@ -1,5 +1,6 @@
 #include "cheques/TFrCorrigeCheque.h"
 
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/TeclaNumerica.h"
@@ -20,14 +21,6 @@ using lancamento::Correcao;
 
 namespace {
 
-QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(tamanho);
-    return e;
-}
-
 QString textoChave(const ChaveCheque &c)
 {
     return QStringLiteral("Banco %1, Agência %2, Conta %3, Cheque %4").arg(c.banco, c.agencia, c.conta, c.numero);
@@ -45,18 +38,14 @@ TFrCorrigeCheque::TFrCorrigeCheque(QWidget *parent)
     LbAtual->setObjectName(QStringLiteral("LbAtual"));
     LbAtual->setWordWrap(true);
     // the same sizes and keys as the entry screen's fields
-    EdBanco = novoEdit(this, "EdBanco", 3);
-    EdAgencia = novoEdit(this, "EdAgencia", 4);
-    EdConta = novoEdit(this, "EdConta", 20);
-    EdCheque = novoEdit(this, "EdCheque", 6);
+    EdBanco = novoCampo(this, "EdBanco", 3);
+    EdAgencia = novoCampo(this, "EdAgencia", 4);
+    EdConta = novoCampo(this, "EdConta", 20);
+    EdCheque = novoCampo(this, "EdCheque", 6);
     for (QLineEdit *e : {EdBanco, EdAgencia, EdCheque})
         TeclaNumerica::instalar(e);
-    BuOK = new QPushButton(QStringLiteral("&OK"), this);
-    BuOK->setObjectName(QStringLiteral("BuOK"));
-    BuCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BuCancelar->setObjectName(QStringLiteral("BuCancelar"));
-    for (QPushButton *b : {BuOK, BuCancelar})
-        b->setAutoDefault(false);
+    BuOK = novoBotao(this, "BuOK", QStringLiteral("&OK"));
+    BuCancelar = novoBotao(this, "BuCancelar", QStringLiteral("&Cancelar"));
 
     auto *g = new QGridLayout;
     const std::pair<const char *, QLineEdit *> campos[] = {
