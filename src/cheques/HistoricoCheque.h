@@ -47,4 +47,15 @@ bool precisaHistorico(const ChequeAberto &antes, const ChequeGravado &depois);
 std::optional<int> registrarHistorico(TDM &dm, const ChequeAberto &antes, const ChequeGravado &depois,
                                       const QDateTime &momento = {});
 
+// LogCheque.Destino holds up to this many characters.
+inline constexpr int TamanhoTextoHistorico = 200;
+
+// The history row of a correction of a cheque's bank data: situation
+// unchanged, the text (what changed, old and new values) in Destino, and
+// no deposit date, so that the row is never taken for a deposit of the
+// day (custody file, operations list). Same transaction rule as
+// registrarHistorico. Gives the operation number.
+int registrarCorrecao(TDM &dm, qint64 idCheque, int codSit, std::optional<int> codOri, const QString &texto,
+                      const QDateTime &momento = {});
+
 } // namespace keva

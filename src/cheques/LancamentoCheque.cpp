@@ -3,6 +3,8 @@
 #include "common/values/DataHora.h"
 #include "data/TDM.h"
 
+#include <QStringList>
+
 namespace keva::lancamento {
 
 namespace {
@@ -138,6 +140,9 @@ const QString ExisteChave =
     QStringLiteral("SELECT Count(*) FROM Cheque WHERE") + sqlChave + QStringLiteral("AND Cheque = :Numero");
 const QString UltimoChequeDaConta = QStringLiteral(
     "SELECT TOP 1 * FROM Cheque WHERE Val(Banco) = :B1 AND Agencia = :Agencia AND Conta = :Conta ORDER BY ID DESC");
+// another cheque with the key: the key index alone answers
+const QString OutroComChave = QStringLiteral("SELECT Count(*) FROM Cheque WHERE") + sqlChave
+    + QStringLiteral("AND Cheque = :Numero AND ID <> :Id");
 const QString ContarChequesDaConta =
     QStringLiteral("SELECT Count(*) AS N, Count(COD_CLI) AS ComCliente FROM Cheque WHERE") + sqlChave;
 // the greatest id from the client's index entries, then that one row: a
@@ -403,6 +408,74 @@ ResultadoAlteracao gravarAlteracao(TDM &dm, ChequeRecebido &c, const ChequeAbert
     t.confirmar();
     c.dtAlteracao = quando;
     r.gravou = true;
+    return r;
+}
+
+bool chaveDeOutroCheque(BancoDados &bd, const ChaveCheque &c, qint64 id)
+{
+    return bd.escalar(sql::OutroComChave, chave(c.banco, c.agencia, c.conta)
+                                              .set(QStringLiteral("Numero"), c.numero.trimmed())
+                                              .set(QStringLiteral("Id"), id))
+               .inteiro()
+        > 0;
+}
+
+QString textoCorrecao(const ChaveCheque &antes, const ChaveCheque &depois)
+{
+    QStringList partes;
+    auto parte = [&](const char *nome, const QString &de, const QString &para) {
+        if (de.trimmed() != para.trimmed())
+            partes << QStringLiteral("%1 %2 para %3").arg(QString::fromUtf8(nome), de.trimmed(), para.trimmed());
+    };
+    parte("Banco", antes.banco, depois.banco);
+    parte("Agência", antes.agencia, depois.agencia);
+    parte("Conta", antes.conta, depois.conta);
+    parte("Cheque", antes.numero, depois.numero);
+    return QStringLiteral("Dados bancários corrigidos: ") + partes.join(QStringLiteral("; "));
+}
+
+ResultadoCorrecao corrigirDadosBancarios(TDM &dm, qint64 id, const ChaveCheque &antes, const ChaveCheque &depois,
+                                         const QDateTime &momento)
+{
+    const QDateTime quando = momento.isValid() ? momento : agora();
+    const ChaveCheque novo{depois.banco.trimmed(), depois.agencia.trimmed(), depois.conta.trimmed(),
+                           depois.numero.trimmed()};
+    BancoDados &bd = dm.bd();
+    ResultadoCorrecao r;
+    Transacao t(bd);
+    if (dm.CaixaFechado()) {
+        r.situacao = Correcao::CaixaFechado;
+        return r;
+    }
+    const Linhas l = bd.consultar(QStringLiteral("SELECT Banco, Agencia, Conta, Cheque, cod_sit, COD_ORI FROM Cheque WHERE ID = :Id"),
+                                  {{QStringLiteral("Id"), id}});
+    if (l.vazia()) {
+        r.situacao = Correcao::NaoExiste;
+        return r;
+    }
+    const ChaveCheque atual{l.valor(0, 0).texto().trimmed(), l.valor(0, 1).texto().trimmed(),
+                            l.valor(0, 2).texto().trimmed(), l.valor(0, 3).texto().trimmed()};
+    // another workstation corrected it meanwhile: what the user saw is gone
+    if (atual != ChaveCheque{antes.banco.trimmed(), antes.agencia.trimmed(), antes.conta.trimmed(), antes.numero.trimmed()}) {
+        r.situacao = Correcao::MudouNoBanco;
+        return r;
+    }
+    if (atual == novo)
+        return r;
+    if (chaveDeOutroCheque(bd, novo, id)) {
+        r.situacao = Correcao::ChaveEmUso;
+        return r;
+    }
+    bd.executar(QStringLiteral("UPDATE Cheque SET Banco = :Banco, Agencia = :Agencia, Conta = :Conta, Cheque = :Numero, "
+                               "DT_ALTERACAO = :DtAlteracao WHERE ID = :Id"),
+                chave(novo.banco, novo.agencia, novo.conta)
+                    .set(QStringLiteral("Numero"), novo.numero)
+                    .set(QStringLiteral("DtAlteracao"), quando)
+                    .set(QStringLiteral("Id"), id));
+    r.operacao = registrarCorrecao(dm, id, int(l.valor(0, 4).inteiro()), inteiroOpcional(l.valor(0, 5)),
+                                   textoCorrecao(atual, novo), quando);
+    t.confirmar();
+    r.situacao = Correcao::Corrigida;
     return r;
 }
 

@@ -125,7 +125,7 @@ bool cabeNoLimite(BancoDados &bd, qint64 codCli, Money valor);
 namespace sql {
 extern const QString ChequePorChave, ExisteChave, UltimoChequeDaConta, ContarChequesDaConta, UltimaContaDoCliente,
     ChequesDoCliente, ChequesDaConta, TotalDoCliente, TotalDaConta, TotaisPorSituacao, ChequesCadastradosNoDia,
-    LimiteUsado;
+    LimiteUsado, OutroComChave;
 }
 
 // --- writing ---
@@ -151,6 +151,31 @@ struct ResultadoAlteracao {
 };
 ResultadoAlteracao gravarAlteracao(TDM &dm, ChequeRecebido &c, const ChequeAberto &aberto,
                                    const QDateTime &momento = {});
+
+// The bank data that identifies a cheque.
+struct ChaveCheque {
+    QString banco, agencia, conta, numero;
+    bool operator==(const ChaveCheque &) const = default;
+};
+
+// Corrects the bank, branch, account or number of a saved cheque (all or
+// nothing, under the write lock): re-checks the closed cash, that the
+// cheque still has the key it was opened with, and that no other cheque has
+// the new one; writes the key, DT_ALTERACAO and a history row saying what
+// changed (registrarCorrecao). Texts are stored trimmed. Throws ErroBanco.
+enum class Correcao { Corrigida, SemMudanca, CaixaFechado, NaoExiste, MudouNoBanco, ChaveEmUso };
+struct ResultadoCorrecao {
+    Correcao situacao = Correcao::SemMudanca;
+    std::optional<int> operacao; // the history row's operation number
+};
+ResultadoCorrecao corrigirDadosBancarios(TDM &dm, qint64 id, const ChaveCheque &antes, const ChaveCheque &depois,
+                                         const QDateTime &momento = {});
+// Whether a cheque other than id has this key (trimmed texts compared as
+// the database compares them).
+bool chaveDeOutroCheque(BancoDados &bd, const ChaveCheque &chave, qint64 id);
+// The history text: "Dados bancários corrigidos: Conta 12A45 para 12345; ..."
+// naming only the parts that changed.
+QString textoCorrecao(const ChaveCheque &antes, const ChaveCheque &depois);
 
 // Deletes the cheque (its history and pictures go through the cascades).
 void excluirCheque(BancoDados &bd, qint64 id);

@@ -5,6 +5,7 @@
 #include "cheques/TFrCadOrigem.h"
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrChequeAssistente.h"
+#include "cheques/TFrCorrigeCheque.h"
 #include "cheques/TFrImagem.h"
 #include "cheques/TFrLeitor.h"
 #include "cheques/SerieCheques.h"
@@ -289,7 +290,10 @@ void TFrCheque::montarTela()
     BuCancelar = novoBotao(this, "BuCancelar", QStringLiteral("&Cancelar"));
     BuExcluir = novoBotao(this, "BuExcluir", QStringLiteral("&Excluir"));
     BuFechar = novoBotao(this, "BuFechar", QStringLiteral("&Fechar"));
+    BuCorrigir = novoBotao(this, "BuCorrigir", QStringLiteral("Corrigir &Dados Bancários"));
+    BuCorrigir->setToolTip(QStringLiteral("Corrige o banco, a agência, a conta ou o número deste cheque"));
     auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BuCorrigir);
     botoes->addStretch(1);
     for (QPushButton *b : {BuOK, BuImagens, BuCancelar, BuExcluir, BuFechar})
         botoes->addWidget(b);
@@ -403,7 +407,7 @@ void TFrCheque::montarTela()
     const QList<QWidget *> ordem{EdCodCli, EdBanco, EdAgencia, EdConta, EdCheque, EdValor, CbSituacao, CbOrigem,
                                  EdCorrentista, EdCPF, EdCNPJ, EdEmissao, EdVencimento, EdProxCobranca, EdDestino,
                                  EdObservacao, EdContrato, EdPercJuro, EdPercMulta, EdTaxa, EdValorFinal, BuOK,
-                                 BuImagens, BuCancelar, BuExcluir, BuFechar, PcListas, GrCheques};
+                                 BuImagens, BuCancelar, BuExcluir, BuFechar, BuCorrigir, PcListas, GrCheques};
     for (int i = 0; i + 1 < ordem.size(); ++i)
         setTabOrder(ordem[i], ordem[i + 1]);
 }
@@ -449,6 +453,7 @@ void TFrCheque::ligarEventos()
     connect(BuFechar, &QPushButton::clicked, this, &TFrCheque::BuFecharClick);
     connect(BuSalvarLimite, &QPushButton::clicked, this, &TFrCheque::BuSalvarLimiteClick);
     connect(BuImagens, &QPushButton::clicked, this, &TFrCheque::BuImagensClick);
+    connect(BuCorrigir, &QPushButton::clicked, this, &TFrCheque::BuCorrigirClick);
     connect(GrCheques, &QTableView::doubleClicked, this, [this] { GrChequesDblClick(); });
 
     foco_ = new EventosFoco(this);
@@ -647,6 +652,7 @@ void TFrCheque::habilitarBotoes(bool ok, bool excluir)
     BuOK->setEnabled(ok);
     BuExcluir->setEnabled(excluir);
     BuImagens->setEnabled(estado_ != Estado::Nenhum);
+    BuCorrigir->setEnabled(estado_ == Estado::Editando && DM().CHEA_USU);
 }
 
 void TFrCheque::mostrarRegistro()
@@ -1347,19 +1353,25 @@ void TFrCheque::BuOrigemClick()
 
 // ---------------------------------------------------------------- saving
 
-void TFrCheque::BuOKClick()
+// False (and told) when today's cash register is closed or cannot be read.
+bool TFrCheque::caixaAberto()
 {
-    if (estado_ == Estado::Nenhum)
-        return;
     try {
         if (DM().CaixaFechado()) {
             MsgCaixaFechado();
-            return;
+            return false;
         }
     } catch (const ErroBanco &e) {
         mostrarErro(e);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFrCheque::BuOKClick()
+{
+    if (estado_ == Estado::Nenhum || !caixaAberto())
+        return;
     // what is on screen is what is saved: every field is checked again
     if (vazio(EdVencimento)) {
         MsgInformacao(QStringLiteral("Informe a data de Vencimento do Cheque"));
@@ -1669,6 +1681,45 @@ void TFrCheque::BuExcluirClick()
     limparCheque();
     atualizarTotaisELimite();
     irParaNumero();
+}
+
+// The key of a saved cheque changes here only: typing another key in the
+// fields opens or starts another cheque.
+void TFrCheque::BuCorrigirClick()
+{
+    if (estado_ != Estado::Editando || !DM().CHEA_USU || !caixaAberto())
+        return;
+    auto &fr = telas().tela<TFrCorrigeCheque>();
+    fr.IDCheque = reg_.id;
+    fr.Atual = {reg_.banco, reg_.agencia, reg_.conta, reg_.numero};
+    telas().mostrar(fr);
+    if (fr.Tag == 2) {
+        // deleted or changed elsewhere: nothing of it stays on the form
+        limparCheque();
+        AtualizaGrid();
+        irParaNumero();
+        return;
+    }
+    if (fr.Tag != 1)
+        return;
+    reg_.banco = fr.Nova.banco;
+    reg_.agencia = fr.Nova.agencia;
+    reg_.conta = fr.Nova.conta;
+    reg_.numero = fr.Nova.numero;
+    // the reading was of the old key
+    limparCMC7();
+    EdBanco->setText(reg_.banco);
+    try {
+        const auto banco = lancamento::buscarBanco(DM().bd(), reg_.banco);
+        EdNomeBanco->setText(banco ? banco->nome : QString());
+    } catch (const ErroBanco &e) {
+        mostrarErro(e);
+    }
+    EdAgencia->setText(reg_.agencia);
+    EdConta->setText(reg_.conta);
+    EdCheque->setText(reg_.numero);
+    AtualizaGrid();
+    irPara(EdValor);
 }
 
 void TFrCheque::BuCancelarClick()

@@ -69,6 +69,8 @@ public:
     QLineEdit *EdPercJuro, *EdPercMulta, *EdTaxa, *EdValorFinal;
     // Buttons.
     QPushButton *BuOK, *BuImagens, *BuCancelar, *BuExcluir, *BuFechar;
+    // Corrects the bank data of the saved cheque (alter right).
+    QPushButton *BuCorrigir;
     // Panels.
     QTabWidget *PcListas;
     QWidget *TsCadastrados, *TsSituacao, *TsJuroHoje, *TsLimites;
@@ -126,6 +128,7 @@ public:
     void GrChequesDblClick();
     void BuSalvarLimiteClick();
     void BuImagensClick();
+    void BuCorrigirClick();
     // The series assistant on the saved cheque with this key: creates the
     // missing cheques of the series, all or nothing.
     void ChamarAssistente(const QString &banco, const QString &agencia, const QString &conta, const QString &numero);
@@ -177,6 +180,7 @@ private:
     void lembrarAberto();
     void gravarNovo();
     void gravarAlteracao();
+    bool caixaAberto();
     void oferecerCadastroCorrentista();
     bool usarAssistente();
     void atualizarTotaisELimite();

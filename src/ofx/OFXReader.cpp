@@ -3,6 +3,7 @@
 #include "data/ArqIni.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <limits>
 
@@ -167,6 +168,9 @@ QString decodificar(const QByteArray &bytes, QString *codificacao)
 
 namespace {
 
+const QStringView AbreCdata = u"<![CDATA[";
+const QStringView FechaCdata = u"]]>";
+
 // One tag and what follows it, with the line of the file it stands on.
 struct Trecho {
     QStringView texto;
@@ -194,6 +198,15 @@ std::vector<Trecho> cortar(const QString &texto)
                 ++i;
             ++linha;
             inicio = i + 1;
+        } else if (c == u'<' && QStringView(texto).mid(i).startsWith(AbreCdata)) {
+            // a CDATA section is text, whatever it holds: its tags, its line
+            // breaks (counted) and all stay with the tag before it
+            const qsizetype fim = texto.indexOf(FechaCdata, i + AbreCdata.size());
+            const qsizetype ate = fim < 0 ? n : fim + FechaCdata.size();
+            for (qsizetype k = i; k < ate; ++k)
+                if (texto[k] == u'\n' || (texto[k] == u'\r' && !(k + 1 < ate && texto[k + 1] == u'\n')))
+                    ++linha;
+            i = ate - 1;
         } else if (c == u'<' && i + 1 < n
                    && (texto[i + 1].isLetter() || texto[i + 1] == u'/' || texto[i + 1] == u'?' || texto[i + 1] == u'!')) {
             guardar(i);
@@ -206,17 +219,38 @@ std::vector<Trecho> cortar(const QString &texto)
 
 bool tag(QStringView t, QLatin1StringView nome) { return t.startsWith(nome, Qt::CaseInsensitive); }
 
-// The value: after the first ">" up to the first "</", or the end.
+// The value: after the first ">" up to the first "</", or the end. A CDATA
+// section in it is its text as written (no entities; line breaks become
+// blanks); a "</" inside one does not end the value.
 QString valor(QStringView t)
 {
     const qsizetype abre = t.indexOf(u'>');
     if (abre < 0)
         return {};
     QStringView v = t.mid(abre + 1);
-    const qsizetype fecha = v.indexOf(u"</");
-    if (fecha >= 0)
-        v = v.left(fecha);
-    return ofx::decodificarEntidades(v.trimmed().toString());
+    const qsizetype primeiroCdata = v.indexOf(AbreCdata), primeiroFecho = v.indexOf(u"</");
+    if (primeiroCdata < 0 || (primeiroFecho >= 0 && primeiroFecho < primeiroCdata))
+        return ofx::decodificarEntidades((primeiroFecho >= 0 ? v.left(primeiroFecho) : v).trimmed().toString());
+    QString r;
+    while (!v.isEmpty()) {
+        const qsizetype cdata = v.indexOf(AbreCdata);
+        const qsizetype fecha = v.indexOf(u"</");
+        if (cdata < 0 || (fecha >= 0 && fecha < cdata)) {
+            r += ofx::decodificarEntidades((fecha >= 0 ? v.left(fecha) : v).toString());
+            break;
+        }
+        r += ofx::decodificarEntidades(v.left(cdata).toString());
+        v = v.mid(cdata + AbreCdata.size());
+        const qsizetype fim = v.indexOf(FechaCdata);
+        QString dentro = (fim < 0 ? v : v.left(fim)).toString();
+        dentro.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (QChar &c : dentro)
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                c = u' ';
+        r += dentro;
+        v = fim < 0 ? QStringView() : v.mid(fim + FechaCdata.size());
+    }
+    return r.trimmed();
 }
 
 // A transaction being read.
@@ -233,6 +267,7 @@ void TOFXReader::limpar()
 {
     itens_.clear();
     ignoradas_.clear();
+    repetidas_.clear();
     codificacao_.clear();
     BankID = 0;
     BankName.clear();
@@ -262,6 +297,7 @@ bool TOFXReader::processar(const QByteArray &bytes)
     __int128 creditos = 0, debitos = 0;
 
     auto ignorar = [&](int linha, const QString &motivo) { ignoradas_.push_back({linha, motivo}); };
+    QHash<QString, int> primeiraLinha;
     auto fechar = [&](bool completa) {
         Aberta a = std::move(*aberta);
         aberta.reset();
@@ -278,6 +314,20 @@ bool TOFXReader::processar(const QByteArray &bytes)
         const __int128 v = a.valor->raw();
         if ((v > 0 && creditos + v > ofx::MaxRaw) || (v < 0 && debitos + v < -ofx::MaxRaw))
             return ignorar(a.linhaValor, QStringLiteral("valor fora do limite \"%1\"").arg(ofx::trecho(a.textoValor)));
+        // The bank's id, date, amount, memo and number all equal to an
+        // earlier transaction's: the bank listed the same one twice. Without
+        // a FITID, or with any of them different, it is another transaction.
+        if (!a.item.ID.isEmpty()) {
+            const QString chave = a.item.ID + QChar(0) + a.item.MovDate.toString(Qt::ISODate) + QChar(0)
+                + QString::number(a.valor->raw()) + QChar(0) + a.item.Desc + QChar(0) + a.item.Document;
+            if (const auto onde = primeiraLinha.constFind(chave); onde != primeiraLinha.constEnd()) {
+                repetidas_.push_back({a.item.linha, QStringLiteral("repete a transação da linha %1 (FITID \"%2\")")
+                                                        .arg(*onde)
+                                                        .arg(ofx::trecho(a.item.ID))});
+                return;
+            }
+            primeiraLinha.insert(chave, a.item.linha);
+        }
         (v > 0 ? creditos : debitos) += v;
         a.item.Value = *a.valor;
         itens_.push_back(std::move(a.item));

@@ -18,7 +18,7 @@ struct TOFXItem {
     Money Value;       // <TRNAMT>: positive = credit, negative = debit
     QString ID;        // <FITID>
     QString Document;  // the last of <CHKNUM>, <CHECKNUM>, <REFNUM>
-    QString Desc;      // <MEMO>
+    QString Desc;      // <MEMO> (the text of a CDATA section too)
     int linha = 0;     // line of the file where the transaction starts
 };
 
@@ -41,7 +41,7 @@ struct OFXIgnorada {
 //
 // A transaction whose date or amount cannot be read, or that the end of
 // the file cuts (no </STMTTRN> before it ends), is left out and recorded in
-// ignoradas() with its line.
+// ignoradas() with its line. A MEMO (or any value) may be a CDATA section.
 class TOFXReader : public QObject {
 public:
     explicit TOFXReader(QObject *owner = nullptr) : QObject(owner) {}
@@ -64,6 +64,9 @@ public:
     const TOFXItem &Get(int iIndex) const { return itens_.at(size_t(iIndex)); }
     const std::vector<TOFXItem> &itens() const { return itens_; }
     const std::vector<OFXIgnorada> &ignoradas() const { return ignoradas_; }
+    // Transactions the file lists twice (same FITID, date, amount, memo and
+    // number as an earlier one): read once, the repeats listed here.
+    const std::vector<OFXIgnorada> &repetidas() const { return repetidas_; }
     // "UTF-8", "UTF-16" or "Windows-1252": how the text was read.
     const QString &codificacao() const { return codificacao_; }
 
@@ -71,6 +74,7 @@ private:
     void limpar();
     std::vector<TOFXItem> itens_;
     std::vector<OFXIgnorada> ignoradas_;
+    std::vector<OFXIgnorada> repetidas_;
     QString codificacao_;
 };
 

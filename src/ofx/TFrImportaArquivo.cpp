@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -282,9 +283,12 @@ void TFrImportaArquivo::carregarArquivo(const QString &arquivo)
     LbTotalSaldo->setText(t.saldo.format());
     corDoValor(LbTotalSaldo, t.saldo < Money() ? Qt::red : Qt::blue);
     BuImportar->setEnabled(!linhas_.empty());
-    const QString ignoradas = ofx::textoIgnoradas(leitor.ignoradas());
-    if (!ignoradas.isEmpty())
-        MsgInformacao(ignoradas, IconeMsg::Aviso);
+    QStringList avisos;
+    for (const QString &t : {ofx::textoIgnoradas(leitor.ignoradas()), ofx::textoRepetidas(leitor.repetidas())})
+        if (!t.isEmpty())
+            avisos << t;
+    if (!avisos.isEmpty())
+        MsgInformacao(avisos.join(QStringLiteral("\n\n")), IconeMsg::Aviso);
 }
 
 void TFrImportaArquivo::BuImportarClick()

@@ -36,6 +36,25 @@ QString semZerosExcedentes(const QString &texto, int n)
 
 QString campo(const QString &texto, int n) { return zeros(semZerosExcedentes(texto, n), n); }
 
+bool separador(QChar c) { return c == u'-' || c == u'.' || c == u'/' || c.isSpace(); }
+
+} // namespace
+
+QString digitosDoCampo(const QString &texto, bool comDigitoX)
+{
+    QString s;
+    s.reserve(texto.size());
+    for (QChar c : texto)
+        if (!separador(c))
+            s += c;
+    // a check digit X after the number, as banks write it: 0
+    if (comDigitoX && s.size() > 1 && (s.back() == u'X' || s.back() == u'x') && soDigitos(QStringView(s).chopped(1)))
+        s.back() = u'0';
+    return s;
+}
+
+namespace {
+
 QString nomeRegistro(int indice, int quantidade)
 {
     if (indice == 0)
@@ -186,16 +205,21 @@ QString motivoRecusa(const ChequeRemessa &c)
         const char *nome;
         const QString &texto;
         int tamanho;
+        bool comDigitoX;
     };
-    const Campo campos[] = {{"o banco", c.banco, 3},           {"a agência", c.agencia, 4},
-                            {"a conta", c.conta, 10},          {"o número do cheque", c.cheque, 6},
-                            {"o código de compensação", c.comp, 3}, {"a tipificação", c.tipificacao, 1}};
+    const Campo campos[] = {{"o banco", c.banco, 3, false},
+                            {"a agência", c.agencia, 4, true},
+                            {"a conta", c.conta, 10, true},
+                            {"o número do cheque", c.cheque, 6, false},
+                            {"o código de compensação", c.comp, 3, false},
+                            {"a tipificação", c.tipificacao, 1, false}};
     for (const Campo &f : campos) {
         const QString t = f.texto.trimmed();
-        if (!soDigitos(t))
+        const QString d = digitosDoCampo(t, f.comDigitoX);
+        if (!soDigitos(d))
             return QStringLiteral("%1 (\"%2\") contém caracteres que não são dígitos")
                 .arg(nomeCampoNaFrase(f.nome), t);
-        if (semZerosExcedentes(t, f.tamanho).size() > f.tamanho)
+        if (semZerosExcedentes(d, f.tamanho).size() > f.tamanho)
             return QStringLiteral("%1 (\"%2\") tem mais de %3 dígitos").arg(nomeCampoNaFrase(f.nome), t).arg(f.tamanho);
     }
     if (!c.vencimento.isValid())
@@ -221,11 +245,13 @@ Arquivo montar(const Cabecalho &cab, const std::vector<ChequeRemessa> &cheques, 
             a.recusados.push_back({c.id, descricao(c), motivo});
             continue;
         }
-        const QString banco = campo(c.banco, 3), agencia = campo(c.agencia, 4), numeroCheque = campo(c.cheque, 6),
-                      contaCheque = campo(c.conta, 10), comp = campo(c.comp, 3);
+        const QString banco = campo(digitosDoCampo(c.banco, false), 3),
+                      agencia = campo(digitosDoCampo(c.agencia, true), 4),
+                      numeroCheque = campo(digitosDoCampo(c.cheque, false), 6),
+                      contaCheque = campo(digitosDoCampo(c.conta, true), 10), comp = campo(digitosDoCampo(c.comp, false), 3);
         a.registros << QStringLiteral("2") + numero(++sequencia, 6) + u'E' + dataHoje + banco + agencia + numeroCheque
                 + contaCheque + valor(c.valor, 14) + data(c.vencimento) + QStringLiteral("01") + comp
-                + campo(c.tipificacao, 1) + digito(QString(comp + banco + agencia)) + digito(contaCheque)
+                + campo(digitosDoCampo(c.tipificacao, false), 1) + digito(QString(comp + banco + agencia)) + digito(contaCheque)
                 + digito(numeroCheque) + c.serie + espacos(c.cpfCnpj, 14) + QString(18, u' ');
         ++a.cheques;
         // the amounts as the details carry them, so the trailer is their sum

@@ -75,9 +75,16 @@ struct Arquivo {
     Money total;
 };
 
+// The digits of a bank field as people type it: dashes, dots, slashes and
+// blanks are formatting and go; with comDigitoX, a check digit "X" at the
+// end (after at least one character) is written 0, as banks' files do.
+// Anything else stays, for motivoRecusa to refuse.
+QString digitosDoCampo(const QString &texto, bool comDigitoX);
+
 // Why the cheque cannot be written ("" when it can): a bank, branch,
 // account, number, compensation code or tipificação holding anything but
-// digits, or with more digits than its field (cutting would write another
+// digits (once digitosDoCampo has taken the formatting out), or with more
+// digits than its field (cutting would write another
 // number), a due date missing, a value negative or too large for the field.
 QString motivoRecusa(const ChequeRemessa &c);
 QString descricao(const ChequeRemessa &c);

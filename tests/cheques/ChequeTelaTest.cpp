@@ -2,6 +2,7 @@
 #include "cheques/TFrCadOrigem.h"
 #include "cheques/TFrCadSituacao.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrCorrigeCheque.h"
 #include "cheques/TFrLeitor.h"
 #include "common/cadastro/TFrCadastroGeral.h"
 #include "common/cadastro/TFrPesquisa.h"
@@ -1317,4 +1318,83 @@ TEST_F(TelaCheque, FunctionKeysOpenLookupReaderAndGoBackToTheClient)
     EXPECT_TRUE(tela->EdBanco->text().isEmpty());
     EXPECT_TRUE(roteiro.falhas().isEmpty());
     tela->hide();
+}
+
+// "Corrigir Dados Bancários": the key of a saved cheque is corrected in
+// place (same id, a history row), only with the alter right, never onto the
+// key of another cheque; typing another key still opens or starts another
+// cheque.
+TEST_F(TelaCheque, CorrectingTheBankDataOfASavedCheque)
+{
+    abrir();
+    Dados d;
+    d.conta = u"12A45-6"_s;
+    const qint64 id = chequeGravado(d);
+    Dados outro;
+    outro.conta = u"12345-6"_s;
+    outro.numero = u"000002"_s;
+    chequeGravado(outro);
+
+    // the corrections typed, one per showing of the dialog
+    struct Digitado {
+        QString banco, agencia, conta, numero;
+    };
+    std::vector<Digitado> digitados;
+    aoExibir = [&](QDialog &t) {
+        auto *fr = qobject_cast<TFrCorrigeCheque *>(&t);
+        if (!fr)
+            return int(QDialog::Rejected);
+        fr->FormShow();
+        EXPECT_EQ(fr->EdConta->text(), fr->Atual.conta);
+        for (const Digitado &x : digitados) {
+            fr->EdBanco->setText(x.banco);
+            fr->EdAgencia->setText(x.agencia);
+            fr->EdConta->setText(x.conta);
+            fr->EdCheque->setText(x.numero);
+            fr->BuOKClick();
+            if (fr->result() == QDialog::Accepted || fr->Tag != 0)
+                break;
+        }
+        return fr->result();
+    };
+
+    codigo(u"00"_s);
+    chave(u"237"_s, u"1"_s, u"1"_s, u"000001"_s); // a new cheque
+    EXPECT_FALSE(tela->BuCorrigir->isEnabled());
+    chave(u"001"_s, u"1234"_s, u"12A45-6"_s, u"000001"_s);
+    ASSERT_EQ(tela->estado(), TFrCheque::Estado::Editando);
+    EXPECT_TRUE(tela->BuCorrigir->isEnabled());
+
+    // the key of the other cheque is refused, a number of 5 digits too; then the right one
+    digitados = {{u"001"_s, u"1234"_s, u"12345-6"_s, u"000002"_s},
+                 {u"001"_s, u"1234"_s, u"12345-6"_s, u"00001"_s},
+                 {u"1"_s, u"1234"_s, u"12345-6"_s, u"000001"_s}};
+    roteiro.responder(true, u"Confirma a alteração?"_s);
+    tela->BuCorrigirClick();
+    EXPECT_EQ(roteiro.textos(), (QStringList{u"Já existe outro cheque com este Banco, Agência, Conta e Número."_s,
+                                             u"O Número do cheque deve ter 6 Dígitos!"_s, u"Confirma a alteração?"_s}));
+    EXPECT_EQ(exibidas, QStringList{u"TFrCorrigeCheque"_s});
+    EXPECT_EQ(tela->EdConta->text(), u"12345-6"_s);
+    EXPECT_EQ(tela->EdBanco->text(), u"001"_s);
+    EXPECT_EQ(tela->estado(), TFrCheque::Estado::Editando);
+    EXPECT_EQ(lido(id).conta, u"12345-6"_s);
+    EXPECT_EQ(bd().escalar(u"SELECT Destino FROM LogCheque WHERE ID_CHEQUE = :I"_s, {{u"I"_s, id}}).texto(),
+              u"Dados bancários corrigidos: Conta 12A45-6 para 12345-6"_s);
+
+    // saving the cheque afterwards keeps the corrected key
+    roteiro.limpar();
+    tela->EdValor->setText(u"321,00"_s);
+    tela->EdValorExit();
+    roteiro.responder(true, u"Confirma a alteração?"_s);
+    roteiro.responder(false, u"Lançar mais títulos para esse cliente?"_s);
+    tela->BuOKClick();
+    EXPECT_EQ(lido(id).conta, u"12345-6"_s);
+    EXPECT_EQ(lido(id).valor, Money::fromUnits(321));
+    EXPECT_EQ(cheques(), 2);
+
+    // without the alter right the action is off
+    chave(u"001"_s, u"1234"_s, u"12345-6"_s, u"000001"_s);
+    dm().CHEA_USU = false;
+    chave(u"001"_s, u"1234"_s, u"12345-6"_s, u"000001"_s);
+    EXPECT_FALSE(tela->BuCorrigir->isEnabled());
 }

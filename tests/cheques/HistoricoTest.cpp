@@ -1,9 +1,12 @@
 #include "cheques/HistoricoCheque.h"
+#include "cheques/LancamentoCheque.h"
 #include "cheques/Situacoes.h"
 
 #include "common/values/DataHora.h"
 #include "../support/BancoApp.h"
 
+#include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace keva;
@@ -228,4 +231,84 @@ TEST_F(HistoricoTeste, AnOriginInUseOrTheFirstIsNeverDeleted)
     EXPECT_TRUE(lerOrigem(bd(), 1) && lerOrigem(bd(), 2));
     EXPECT_FALSE(lerOrigem(bd(), 3));
     EXPECT_EQ(bd().escalar("SELECT Count(*) FROM Cheque").inteiro(), 1);
+}
+
+// Correcting the bank data of a saved cheque: all or nothing, re-checked
+// under the lock, with a history row that says what changed and is never
+// taken for a deposit (no deposit date).
+TEST_F(HistoricoTeste, CorrectingTheBankDataOfASavedCheque)
+{
+    using lancamento::ChaveCheque;
+    using lancamento::Correcao;
+    const ChaveCheque atual{QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("000001")};
+    const qint64 outro = cheque(1, nullptr); // 001 / 1 / 2 / 000002
+    struct Caso {
+        const char *nome;
+        ChaveCheque antes, depois;
+        std::function<void()> preparar;
+        Correcao esperado;
+        const char *texto; // of the history row, when written
+    };
+    const Caso casos[] = {
+        {"the account", atual, {"001", "1", " 12345-6 ", "000001"}, {}, Correcao::Corrigida,
+         "Dados bancários corrigidos: Conta 2 para 12345-6"},
+        {"all four", atual, {"748", "0101", "98765-X", "123456"}, {}, Correcao::Corrigida,
+         "Dados bancários corrigidos: Banco 001 para 748; Agência 1 para 0101; Conta 2 para 98765-X; Cheque 000001 para 123456"},
+        {"only the case of a letter", {"001", "1", "12a", "000001"}, {"001", "1", "12A", "000001"},
+         [this] { bd().executar("UPDATE Cheque SET Conta = '12a' WHERE ID = :I", {{"I", id}}); }, Correcao::Corrigida,
+         "Dados bancários corrigidos: Conta 12a para 12A"},
+        {"nothing changed", atual, atual, {}, Correcao::SemMudanca, nullptr},
+        {"the key of another cheque", atual, {"001", "1", "2", "000002"}, {}, Correcao::ChaveEmUso, nullptr},
+        {"changed by another workstation", {"001", "1", "3", "000001"}, {"001", "1", "4", "000001"}, {},
+         Correcao::MudouNoBanco, nullptr},
+        {"deleted meanwhile", atual, {"001", "1", "4", "000001"},
+         [this] { bd().executar("DELETE FROM Cheque WHERE ID = :I", {{"I", id}}); }, Correcao::NaoExiste, nullptr},
+        {"cash closed", atual, {"001", "1", "4", "000001"},
+         [this] { bd().executar("INSERT INTO CAIXA (DATA, FECHADO) VALUES (:D, 'SIM')", {{"D", hoje()}}); },
+         Correcao::CaixaFechado, nullptr},
+    };
+    const QDateTime momento(QDate(2026, 3, 4), QTime(10, 30), QTimeZone::utc());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Transacao t(bd()); // each case alone: undone after it
+        if (c.preparar)
+            c.preparar();
+        const auto r = lancamento::corrigirDadosBancarios(dm(), id, c.antes, c.depois, momento);
+        EXPECT_EQ(int(r.situacao), int(c.esperado));
+        const Linhas ch = bd().consultar("SELECT Banco, Agencia, Conta, Cheque, DT_ALTERACAO FROM Cheque WHERE ID = :I", {{"I", id}});
+        if (!c.texto) {
+            EXPECT_EQ(logs(), 0);
+            EXPECT_EQ(movimentos(), 0);
+            EXPECT_FALSE(r.operacao);
+            continue;
+        }
+        ASSERT_EQ(ch.quantidade(), 1);
+        EXPECT_EQ(ch.valor(0, 0).texto(), c.depois.banco.trimmed());
+        EXPECT_EQ(ch.valor(0, 1).texto(), c.depois.agencia.trimmed());
+        EXPECT_EQ(ch.valor(0, 2).texto(), c.depois.conta.trimmed());
+        EXPECT_EQ(ch.valor(0, 3).texto(), c.depois.numero.trimmed());
+        EXPECT_EQ(ch.valor(0, 4).dataHora(), momento);
+        const Linhas l = bd().consultar("SELECT ID_CHEQUE, COD_SIT_ORIGEM, COD_SIT_DESTINO, Destino, DataDeposito, DataHora, COD_ORI, "
+                                        "COD_USU, COD_OPERACAO FROM LogCheque");
+        ASSERT_EQ(l.quantidade(), 1);
+        EXPECT_EQ(l.valor(0, 0).inteiro(), id);
+        EXPECT_EQ(l.valor(0, 1).inteiro(), 1);
+        EXPECT_EQ(l.valor(0, 2).inteiro(), 1);
+        EXPECT_EQ(l.valor(0, 3).texto(), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(l.valor(0, 4).ehNulo());
+        EXPECT_EQ(l.valor(0, 5).dataHora(), momento);
+        EXPECT_EQ(l.valor(0, 6).inteiro(), 1);
+        EXPECT_EQ(l.valor(0, 7).inteiro(), 1);
+        ASSERT_TRUE(r.operacao);
+        EXPECT_EQ(l.valor(0, 8).inteiro(), *r.operacao);
+        EXPECT_EQ(movimentos(), 1);
+    }
+    // the other cheque was never touched
+    EXPECT_EQ(bd().escalar("SELECT Conta FROM Cheque WHERE ID = :I", {{"I", outro}}).texto(), u"2");
+
+    // the longest correction fits the history's text
+    const ChaveCheque longa{QStringLiteral("748"), QStringLiteral("0101"), QString(20, u'9'), QStringLiteral("123456")};
+    EXPECT_LE(lancamento::textoCorrecao({QStringLiteral("001"), QStringLiteral("1234"), QString(20, u'8'), QStringLiteral("000001")}, longa)
+                  .size(),
+              TamanhoTextoHistorico);
 }

@@ -4,6 +4,7 @@
 
 #include "../support/BancoApp.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace keva;
@@ -62,8 +63,8 @@ TEST_F(ImportacaoOFX, ListaComReceitaEDespesa)
     EXPECT_EQ(t.saldo, *Money::parse(u"2438,74"_qs));
 }
 
-// The same statement twice writes its lines once; the line without a document
-// cannot be told apart and is written again.
+// The same statement twice writes its lines once, the line without a
+// document too.
 TEST_F(ImportacaoOFX, ExtratoImportadoDuasVezesGravaUmaVez)
 {
     const auto l = extrato("itau_sgml_1252.ofx");
@@ -72,15 +73,20 @@ TEST_F(ImportacaoOFX, ExtratoImportadoDuasVezesGravaUmaVez)
     EXPECT_EQ(r1.gravadas, 4);
     EXPECT_EQ(r1.dataInicial, QDate(2020, 8, 15));
     EXPECT_EQ(r1.dataFinal, QDate(2020, 8, 18));
+    // the line without a document is known by its FITID
     const auto r2 = importar(2, l);
-    EXPECT_EQ(r2.gravadas, 1);
-    EXPECT_EQ(r2.repetidas, 3);
-    EXPECT_EQ(movimentos(), 5);
-    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM MOVCONTAS WHERE HISTORICO = 'Estorno sem documento'")).inteiro(), 2);
+    EXPECT_EQ(r2.gravadas, 0);
+    EXPECT_EQ(r2.repetidas, 4);
+    EXPECT_EQ(movimentos(), 4);
 
     const Linhas m = bd().consultar(QStringLiteral(
-        "SELECT COD_CAIXA, COD_USU, Dthora, COD_TMOV, DTACONTA, HISTORICO, NRODOCUMENTO, VLRENTRADA, VLRSAIDA, ID_PLANOCONTAS, COD_ORI "
-        "FROM MOVCONTAS ORDER BY ID_MOVCONTAS"));
+        "SELECT COD_CAIXA, COD_USU, Dthora, COD_TMOV, DTACONTA, HISTORICO, NRODOCUMENTO, VLRENTRADA, VLRSAIDA, ID_PLANOCONTAS, COD_ORI, "
+        "FITID, CONTA_FITID FROM MOVCONTAS ORDER BY ID_MOVCONTAS"));
+    // the bank's id with the account it belongs to; none for the line without one
+    EXPECT_EQ(m.valor(0, QStringLiteral("FITID")).texto(), u"20200815001");
+    EXPECT_EQ(m.valor(0, QStringLiteral("CONTA_FITID")).texto(), u"12345-6");
+    EXPECT_TRUE(m.valor(1, QStringLiteral("FITID")).ehNulo());
+    EXPECT_TRUE(m.valor(1, QStringLiteral("CONTA_FITID")).ehNulo());
     // the debit
     EXPECT_EQ(m.valor(0, QStringLiteral("COD_CAIXA")).inteiro(), 2);
     EXPECT_EQ(m.valor(0, QStringLiteral("COD_USU")).inteiro(), 1);
@@ -118,6 +124,7 @@ TEST_F(ImportacaoOFX, TesteDeRepeticao)
         {"outro dia", 2, linha("Tarifa", "10", "-5,00", QDate(2020, 8, 16)), false},
         {"outro documento", 2, linha("Tarifa", "11", "-5,00"), false},
         {"sem documento", 2, linha("Tarifa", "", "-5,00"), false},
+        {"sem histórico", 2, linha("", "10", "-5,00"), false},
     };
     for (const auto &c : casos) {
         Transacao t(bd()); // each case alone: undone after it
@@ -142,15 +149,16 @@ TEST_F(ImportacaoOFX, LinhasIguaisNoMesmoExtrato)
     EXPECT_EQ(movimentos(), 4);
 }
 
-// A zero amount is an expense without amounts and is never taken for a repeat.
+// A zero amount is an expense without amounts; imported again, it is a repeat.
 TEST_F(ImportacaoOFX, ValorZero)
 {
     conta = QStringLiteral("1");
     const std::vector<ofx::LinhaExtrato> l{linha("Ajuste", "7", "0")};
     EXPECT_TRUE(l[0].ehReceita());
     importar(1, l);
-    importar(1, l);
-    const Linhas m = bd().consultar(QStringLiteral("SELECT COD_TMOV, VLRENTRADA, VLRSAIDA FROM MOVCONTAS"));
+    EXPECT_EQ(importar(1, l).repetidas, 1);
+    EXPECT_EQ(importar(1, {linha("Ajuste", "7", "-0,01")}).gravadas, 1);
+    const Linhas m = bd().consultar(QStringLiteral("SELECT COD_TMOV, VLRENTRADA, VLRSAIDA FROM MOVCONTAS ORDER BY ID_MOVCONTAS"));
     ASSERT_EQ(m.quantidade(), 2);
     EXPECT_EQ(m.valor(0, 0).inteiro(), 2);
     EXPECT_TRUE(m.valor(0, 1).ehNulo());
@@ -218,6 +226,137 @@ TEST_F(ImportacaoOFX, TesteDeRepeticaoUsaIndice)
     }
 }
 
+// Every statement the tests hold, imported twice: each transaction the
+// reader gives (a transaction the file lists twice counts once) is written
+// exactly once, whatever the statement carries or lacks (FITID, document,
+// memo, account).
+TEST_F(ImportacaoOFX, CadaExtratoDuasVezesGravaCadaTransacaoUmaVez)
+{
+    const QStringList arquivos = QDir(QStringLiteral(KEVA_OFX_DADOS)).entryList({QStringLiteral("*.ofx"), QStringLiteral("*.ofc")}, QDir::Files);
+    ASSERT_GE(arquivos.size(), 8);
+    for (const QString &arquivo : arquivos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        Transacao t(bd()); // each statement alone: undone after it
+        const auto l = extrato(arquivo.toUtf8().constData());
+        ASSERT_FALSE(l.empty());
+        const auto r1 = importar(2, l);
+        EXPECT_EQ(r1.gravadas, int(l.size()));
+        const auto r2 = importar(2, l);
+        EXPECT_EQ(r2.gravadas, 0);
+        EXPECT_EQ(r2.repetidas, int(l.size()));
+        EXPECT_EQ(movimentos(), int(l.size()));
+    }
+}
+
+// What makes a line with a FITID another one: cash register, account,
+// FITID, date, amount and side; its texts do not count.
+TEST_F(ImportacaoOFX, TesteDoFitid)
+{
+    auto comId = [](ofx::LinhaExtrato l, const char *fitid) {
+        l.Fitid = QString::fromLatin1(fitid);
+        return l;
+    };
+    conta = QStringLiteral("1");
+    importar(2, {comId(linha("Tarifa", "", "-5,00"), "F1")});
+    const struct {
+        const char *caso;
+        int caixa;
+        const char *conta;
+        ofx::LinhaExtrato l;
+        bool repetida;
+    } casos[] = {
+        {"a mesma", 2, "1", comId(linha("Tarifa", "", "-5,00"), "F1"), true},
+        {"outro histórico e documento", 2, "1", comId(linha("TARIFA PACOTE", "77", "-5,00"), "F1"), true},
+        {"outro FITID", 2, "1", comId(linha("Tarifa", "", "-5,00"), "F2"), false},
+        {"outra conta", 2, "2", comId(linha("Tarifa", "", "-5,00"), "F1"), false},
+        {"extrato sem conta", 2, "", comId(linha("Tarifa", "", "-5,00"), "F1"), false},
+        {"outro caixa", 1, "1", comId(linha("Tarifa", "", "-5,00"), "F1"), false},
+        {"outro dia", 2, "1", comId(linha("Tarifa", "", "-5,00", QDate(2020, 8, 16)), "F1"), false},
+        {"outro valor", 2, "1", comId(linha("Tarifa", "", "-5,01"), "F1"), false},
+        {"receita do mesmo valor", 2, "1", comId(linha("Tarifa", "", "5,00"), "F1"), false},
+        {"sem FITID: pelos textos", 2, "1", linha("Tarifa", "", "-5,00"), true},
+    };
+    for (const auto &c : casos) {
+        Transacao t(bd());
+        conta = QString::fromLatin1(c.conta);
+        const auto r = importar(c.caixa, {c.l});
+        EXPECT_EQ(r.repetidas, c.repetida ? 1 : 0) << c.caso;
+    }
+}
+
+// A bank that gives every transaction the same FITID: lines of one statement
+// stay distinct, and a statement that repeats part of the period adds only
+// what is new (counted by FITID, date and amount).
+TEST_F(ImportacaoOFX, MesmoFitidEmTodas)
+{
+    const auto l = extrato("fitid_igual.ofx");
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(importar(2, {l[0]}).gravadas, 1);
+    const auto r = importar(2, l);
+    EXPECT_EQ(r.gravadas, 3);
+    EXPECT_EQ(r.repetidas, 1);
+    EXPECT_EQ(importar(2, l).gravadas, 0);
+    EXPECT_EQ(movimentos(), 4);
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM MOVCONTAS WHERE HISTORICO = 'PAGAMENTO BOLETO AGUA'")).inteiro(), 1);
+}
+
+// Movements imported before the bank's ids were kept (no FITID) are still
+// found by their texts, so the first import after the upgrade doubles
+// nothing; the equal fees of a day stay two.
+TEST_F(ImportacaoOFX, ImportadosAntesDeGuardarOFitid)
+{
+    const auto l = extrato("xml_cdata_repetida.ofx");
+    ASSERT_EQ(l.size(), 5u);
+    auto semId = l;
+    for (auto &x : semId)
+        x.Fitid.clear();
+    // as an older copy wrote them: the lines with a document, one of the two fees
+    importar(2, {semId[0], semId[1], semId[2]});
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM MOVCONTAS WHERE FITID IS NULL")).inteiro(), 3);
+    const auto r = importar(2, l);
+    EXPECT_EQ(r.repetidas, 3);
+    EXPECT_EQ(r.gravadas, 2);
+    EXPECT_EQ(movimentos(), 5);
+    EXPECT_EQ(importar(2, l).gravadas, 0);
+}
+
+// A statement listed newest first: the period is still earliest to latest.
+TEST_F(ImportacaoOFX, PeriodoDoExtratoMaisNovoPrimeiro)
+{
+    const auto r = importar(2, extrato("cartao_sem_documento.ofx"));
+    EXPECT_EQ(r.dataInicial, QDate(2024, 4, 2));
+    EXPECT_EQ(r.dataFinal, QDate(2024, 4, 28));
+    EXPECT_EQ(r.gravadas, 7);
+}
+
+// The test by the bank's id is one seek too.
+TEST_F(ImportacaoOFX, TesteDoFitidUsaIndice)
+{
+    SO_NO_ARQUIVO();
+    for (const auto &[entrada, comConta] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+        Parametros p{{QStringLiteral("IdCaixa"), 1},
+                     {QStringLiteral("Fitid"), QStringLiteral("x")},
+                     {QStringLiteral("DataLanc"), QDate(2020, 1, 1)}};
+        if (comConta)
+            p.set(QStringLiteral("Conta"), QStringLiteral("1"));
+        p.set(QString::fromLatin1(entrada ? "Valore" : "Valors"), Money::fromUnits(1));
+        const Linhas plano = bd().consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + ofx::sqlRepetidaFitid(entrada, !entrada, comConta), p);
+        QStringList passos;
+        for (int i = 0; i < plano.quantidade(); ++i)
+            passos << plano.valor(i, QStringLiteral("detail")).texto();
+        EXPECT_TRUE(passos.join(u'|').contains(u"COVERING INDEX IX_MovContas_Fitid (COD_CAIXA=? AND FITID=? AND CONTA_FITID=? AND DTACONTA=? AND VLRENTRADA=? AND VLRSAIDA=?)"))
+            << passos.join(u'|').toStdString();
+    }
+    // the test by texts among the movements without a FITID keeps its index
+    Parametros p{{QStringLiteral("IdCaixa"), 1},
+                 {QStringLiteral("His"), QStringLiteral("x")},
+                 {QStringLiteral("NroDocumento"), QStringLiteral("1")},
+                 {QStringLiteral("DataLanc"), QDate(2020, 1, 1)}};
+    const Linhas plano = bd().consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + ofx::sqlRepetida(false, false, true), p);
+    EXPECT_TRUE(plano.valor(0, QStringLiteral("detail")).texto().contains(u"INDEX IX_MovContas_CaixaDataDocHist (COD_CAIXA=? AND DTACONTA=? AND NRODOCUMENTO=? AND HISTORICO=?"))
+        << plano.valor(0, QStringLiteral("detail")).texto().toStdString();
+}
+
 TEST(TextoIgnoradas, ContaEDizAsLinhas)
 {
     EXPECT_EQ(ofx::textoIgnoradas({}), u"");
@@ -230,4 +369,12 @@ TEST(TextoIgnoradas, ContaEDizAsLinhas)
     EXPECT_TRUE(t.startsWith(u"12 transações do arquivo não puderam ser lidas"));
     EXPECT_TRUE(t.contains(u"\nlinha 10: m\n… e mais 2."));
     EXPECT_FALSE(t.contains(u"linha 11"));
+}
+
+TEST(TextoRepetidas, DizAsLinhas)
+{
+    EXPECT_EQ(ofx::textoRepetidas({}), u"");
+    EXPECT_EQ(ofx::textoRepetidas({{42, QStringLiteral("repete a transação da linha 33 (FITID \"9\")")}}),
+              u"1 transação aparece repetida no arquivo e será importada uma vez só:\n"
+              u"linha 42: repete a transação da linha 33 (FITID \"9\")");
 }

@@ -4,6 +4,7 @@
 #include "ofx/OFXReader.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <limits>
 
@@ -16,8 +17,17 @@ inline QString violacaoOFX(const QByteArray &bytes)
         return QStringLiteral("transações lidas sem <OFX>/<OFC>");
 
     // Every transaction begun after the first <OFX>/<OFC> is either in the
-    // list or reported as left out.
-    const QString texto = ofx::decodificar(bytes);
+    // list or reported as left out or repeated (a CDATA section is text).
+    QString texto = ofx::decodificar(bytes);
+    for (qsizetype p = texto.indexOf(QLatin1String("<![CDATA[")); p >= 0; p = texto.indexOf(QLatin1String("<![CDATA["), p)) {
+        const qsizetype fim = texto.indexOf(QLatin1String("]]>"), p + 9);
+        const qsizetype ate = fim < 0 ? texto.size() : fim + 3;
+        // its line breaks stay, so line numbers still count
+        QString dentro = texto.mid(p, ate - p);
+        dentro.replace(QRegularExpression(QStringLiteral("[^\\r\\n]")), QStringLiteral(" "));
+        texto.replace(p, ate - p, dentro);
+        p = ate;
+    }
     const qsizetype a = texto.indexOf(QLatin1String("<OFX>"), 0, Qt::CaseInsensitive);
     const qsizetype c = texto.indexOf(QLatin1String("<OFC>"), 0, Qt::CaseInsensitive);
     const qsizetype inicio = a < 0 ? c : (c < 0 ? a : std::min(a, c));
@@ -28,11 +38,12 @@ inline QString violacaoOFX(const QByteArray &bytes)
         for (qsizetype p = texto.indexOf(QLatin1String("<STMTTRN>"), inicio, Qt::CaseInsensitive); p >= 0;
              p = texto.indexOf(QLatin1String("<STMTTRN>"), p + 1, Qt::CaseInsensitive))
             ++comecadas;
-        if (comecadas != qsizetype(r.Count()) + qsizetype(r.ignoradas().size()))
-            return QStringLiteral("%1 transações começadas, %2 lidas, %3 ignoradas")
+        if (comecadas != qsizetype(r.Count()) + qsizetype(r.ignoradas().size()) + qsizetype(r.repetidas().size()))
+            return QStringLiteral("%1 transações começadas, %2 lidas, %3 ignoradas, %4 repetidas")
                 .arg(comecadas)
                 .arg(r.Count())
-                .arg(r.ignoradas().size());
+                .arg(r.ignoradas().size())
+                .arg(r.repetidas().size());
     }
 
     const int linhas = int(texto.count(u'\n') + texto.count(u'\r')) + 1;
@@ -48,9 +59,10 @@ inline QString violacaoOFX(const QByteArray &bytes)
     constexpr __int128 Max = std::numeric_limits<std::int64_t>::max();
     if (creditos > Max || debitos < -Max)
         return QStringLiteral("totais fora do limite da moeda");
-    for (const OFXIgnorada &g : r.ignoradas())
-        if (g.linha < 1 || g.linha > linhas || g.motivo.isEmpty())
-            return QStringLiteral("transação ignorada sem linha ou motivo");
+    for (const auto *lista : {&r.ignoradas(), &r.repetidas()})
+        for (const OFXIgnorada &g : *lista)
+            if (g.linha < 1 || g.linha > linhas || g.motivo.isEmpty())
+                return QStringLiteral("transação ignorada sem linha ou motivo");
     const __int128 inicial = __int128(r.FinalBalance.raw()) - soma;
     if (inicial >= -Max && inicial <= Max && r.InitialBalance.raw() != inicial)
         return QStringLiteral("saldo inicial diferente do final menos a soma");
@@ -60,6 +72,7 @@ inline QString violacaoOFX(const QByteArray &bytes)
     de_novo.processar(QByteArray("<OFX><STMTTRN><DTPOSTED>20200101<TRNAMT>1</STMTTRN>"));
     de_novo.processar(bytes);
     if (de_novo.Count() != r.Count() || de_novo.ignoradas().size() != r.ignoradas().size()
+        || de_novo.repetidas().size() != r.repetidas().size()
         || de_novo.AccountID != r.AccountID)
         return QStringLiteral("segunda leitura diferente");
     for (int k = 0; k < r.Count(); ++k)

@@ -204,3 +204,83 @@ TEST(OFXReader, DataDosOitoPrimeirosCaracteres)
         EXPECT_FALSE(ofx::lerData(QString::fromUtf8(ruim)).isValid()) << ruim;
     }
 }
+
+// The shapes real statements take: a memo in a CDATA section (with what
+// would otherwise be a tag, an entity or a line break in it), a transaction
+// listed twice, the same FITID for every transaction, a card statement
+// newest first without document numbers. A transaction is repeated only
+// when FITID, date, amount, memo and number are all equal to an earlier one.
+TEST(OFXReader, FormasReaisDeExtrato)
+{
+    struct Caso {
+        const char *arquivo;
+        std::vector<const char *> memos;   // of the transactions read, in file order
+        std::vector<int> repetidas;         // lines of the repeats
+    };
+    const Caso casos[] = {
+        {"xml_cdata_repetida.ofx",
+         {"EFTPOS WDL HANDYWAY ALD 2 </MEMO> & CO", "DEBITO TARIFA PACOTE", "TARIFA PIX", "TARIFA PIX",
+          "PIX RECEBIDO & <JOSE>"},
+         {42}},
+        {"fitid_igual.ofx",
+         {"PAGAMENTO BOLETO LUZ", "PAGAMENTO BOLETO AGUA", "PIX RECEBIDO", "PAGAMENTO BOLETO LUZ"},
+         {}},
+        {"cartao_sem_documento.ofx",
+         {"IFOOD *RESTAURANTE", "UBER *TRIP", "UBER *TRIP", "POSTO SHELL 3/3", "ESTORNO LOJA X", "FARMACIA PAGUE MENOS",
+          "PAGAMENTO RECEBIDO"},
+         {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        TOFXReader r;
+        ler(r, c.arquivo);
+        EXPECT_TRUE(r.ignoradas().empty());
+        QStringList memos, esperados;
+        for (const TOFXItem &i : r.itens())
+            memos << i.Desc;
+        for (const char *m : c.memos)
+            esperados << QString::fromUtf8(m);
+        EXPECT_EQ(memos, esperados);
+        std::vector<int> linhas;
+        for (const OFXIgnorada &g : r.repetidas())
+            linhas.push_back(g.linha);
+        EXPECT_EQ(linhas, c.repetidas);
+    }
+
+    TOFXReader r;
+    ler(r, "xml_cdata_repetida.ofx");
+    ASSERT_EQ(r.repetidas().size(), 1u);
+    EXPECT_EQ(r.repetidas()[0].motivo, u"repete a transação da linha 33 (FITID \"202303030001\")");
+    EXPECT_EQ(r.Get(1).ID, u"202303030001");
+    EXPECT_EQ(r.Get(1).Document, u"4480");
+    EXPECT_EQ(r.AccountID, u"8877-1");
+
+    ler(r, "cartao_sem_documento.ofx");
+    EXPECT_EQ(r.AccountID, u"5162-XXXX-XXXX-0042");
+    EXPECT_EQ(r.Get(0).MovDate, QDate(2024, 4, 28));
+    EXPECT_EQ(r.Get(6).MovDate, QDate(2024, 4, 2));
+    for (const TOFXItem &i : r.itens())
+        EXPECT_EQ(i.Document, u"");
+
+    // what differs in any of the five keeps a transaction apart
+    const QByteArray base = "<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>F<CHKNUM>1<MEMO>M</STMTTRN>\n";
+    const std::pair<const char *, int> outras[] = {
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>F<CHKNUM>1<MEMO>M</STMTTRN>", 1},
+        {"<STMTTRN><DTPOSTED>20240102<TRNAMT>-5<FITID>F<CHKNUM>1<MEMO>M</STMTTRN>", 0},
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5.01<FITID>F<CHKNUM>1<MEMO>M</STMTTRN>", 0},
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>G<CHKNUM>1<MEMO>M</STMTTRN>", 0},
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>F<CHKNUM>2<MEMO>M</STMTTRN>", 0},
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>F<CHKNUM>1<MEMO>N</STMTTRN>", 0},
+        {"<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<CHKNUM>1<MEMO>M</STMTTRN>", 0},
+    };
+    for (const auto &[outra, repetidas] : outras) {
+        TOFXReader x;
+        EXPECT_TRUE(x.processar(base + outra));
+        EXPECT_EQ(int(x.repetidas().size()), repetidas) << outra;
+        EXPECT_EQ(x.Count(), 2 - repetidas) << outra;
+    }
+    // the repeat counts once in the balance too
+    TOFXReader x;
+    x.processar(base + "<STMTTRN><DTPOSTED>20240101<TRNAMT>-5<FITID>F<CHKNUM>1<MEMO>M</STMTTRN><LEDGER>10");
+    EXPECT_EQ(x.InitialBalance, reais("15"));
+}

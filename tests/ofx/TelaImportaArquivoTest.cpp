@@ -146,7 +146,7 @@ TEST_F(TelaImporta, ImportaEAprendeOCaixa)
     abrir("itau_sgml_1252.ofx");
     EXPECT_EQ(fr->codCaixa(), 2);
     fr->BuImportarClick();
-    EXPECT_EQ(movimentos(), 5); // only the line without a document again
+    EXPECT_EQ(movimentos(), 4); // the line without a document too is known by its FITID
 }
 
 // Cancelar during the import: nothing written, the screen stays open.
@@ -195,4 +195,34 @@ TEST_F(TelaImporta, ImportarDevolveOsResultados)
     caixa = 7;
     EXPECT_FALSE(TFrImportaArquivo::importar(nullptr, caixa, inicio, fim));
     EXPECT_EQ(caixa, 7);
+}
+
+// A statement with a memo in CDATA and a transaction listed twice: the list
+// shows the memo and the transaction once, the user is told which line
+// repeats which; imported twice, nothing is written the second time. A card
+// statement listed newest first gives the period earliest to latest.
+TEST_F(TelaImporta, MemoEmCdataRepetidaEPeriodo)
+{
+    abrir("xml_cdata_repetida.ofx");
+    ASSERT_EQ(fr->GrLista->model()->rowCount(), 5);
+    EXPECT_EQ(celula(0, 1).toString(), u"EFTPOS WDL HANDYWAY ALD 2 </MEMO> & CO");
+    EXPECT_EQ(roteiro.ultimo().texto, u"1 transação aparece repetida no arquivo e será importada uma vez só:\n"
+                                      u"linha 42: repete a transação da linha 33 (FITID \"202303030001\")");
+    EXPECT_EQ(fr->LbTotalDespesas->text(), u"77,90"); // the repeat once
+    fr->CbCaixa->setCurrentIndex(fr->CbCaixa->findData(2));
+    fr->BuImportarClick();
+    EXPECT_EQ(fr->Tag, 1);
+    EXPECT_EQ(movimentos(), 5);
+    fr->FormShow();
+    abrir("xml_cdata_repetida.ofx");
+    fr->BuImportarClick();
+    EXPECT_EQ(movimentos(), 5);
+
+    fr->FormShow();
+    abrir("cartao_sem_documento.ofx");
+    fr->CbCaixa->setCurrentIndex(fr->CbCaixa->findData(1));
+    fr->BuImportarClick();
+    EXPECT_EQ(fr->DataInicial, QDate(2024, 4, 2));
+    EXPECT_EQ(fr->DataFinal, QDate(2024, 4, 28));
+    EXPECT_EQ(movimentos(), 12);
 }

@@ -6,6 +6,7 @@
 #include "../support/BancoApp.h"
 #include "../support/FalhaSimulada.h"
 #include "cheques/TFrCheque.h"
+#include "cheques/TFrCorrigeCheque.h"
 #include "common/ui/DialogosRoteiro.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
@@ -521,6 +522,117 @@ TEST_F(TelaRemessa, DoubleClickOpensTheChequeAndComesBackToIt)
     t.GrChequesDblClick();
     EXPECT_EQ(chequeAberto, QStringLiteral("Deposito %1").arg(b));
     EXPECT_EQ(t.GrCheques->currentIndex().row(), 1);
+}
+
+// From the cheque screen to the bank's file: cheques typed with their
+// accounts the usual way (dash, dots, slash) are deposited through the
+// deposit screen and all named in the custody file; one typed with a letter
+// is refused, corrected from the list through the cheque screen ("Corrigir
+// Dados Bancários") and sent in the file of the same day.
+TEST_F(TelaRemessa, TypedAccountsReachTheFileAndARefusedChequeIsCorrectedTheSameDay)
+{
+    bd().executar(QStringLiteral("UPDATE Config SET UsarRemessa = 1"));
+    const QString textoMais = QStringLiteral("Cadastrar mais cheques para o mesmo correntista");
+    {
+        TFrCheque c;
+        c.QuemChamou = QStringLiteral("Menu");
+        c.FormShow();
+        const std::pair<const char *, const char *> digitados[] = {
+            {"12345-6", "000001"}, {"1.234.567-8", "000002"}, {"98765/0", "000003"}, {"4567O-1", "000004"}};
+        for (const auto &[conta, numero] : digitados) {
+            c.EdCodCliEnter();
+            c.EdCodCli->setText(QStringLiteral("00"));
+            c.EdCodCliExit();
+            c.EdBancoEnter();
+            c.EdBanco->setText(QStringLiteral("237"));
+            c.EdBancoExit();
+            c.EdAgencia->setText(QStringLiteral("0101"));
+            c.EdConta->setText(QString::fromLatin1(conta));
+            c.EdContaExit();
+            c.EdChequeEnter();
+            c.EdCheque->setText(QString::fromLatin1(numero));
+            c.EdChequeExit();
+            ASSERT_EQ(c.estado(), TFrCheque::Estado::Novo) << conta;
+            c.EdValor->setText(QStringLiteral("100,00"));
+            c.EdValorExit();
+            c.EdVencimento->setText(formatarData(hoje()));
+            c.EdVencimentoExit();
+            c.EdCorrentista->setText(QStringLiteral("Correntista ") + QString::fromLatin1(numero));
+            roteiro.responder(false, textoMais);
+            c.BuOKClick();
+        }
+    }
+    ASSERT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM Cheque WHERE Conta = '1.234.567-8'")).inteiro(), 1)
+        << "stored as typed";
+
+    QList<QByteArray> primeiro, segundo;
+    QStringList avisos;
+    registro.definirExibicao([&](QDialog &t) {
+        exibidas << t.objectName();
+        if (auto *r = qobject_cast<TFrRemessaCustodia *>(&t)) {
+            r->FormShow();
+            r->EdConta->setText(QStringLiteral("98765"));
+            r->EdNome->setText(QStringLiteral("EMPRESA EXEMPLO"));
+            r->BuGerarRemessaClick();
+            primeiro = linhas(*r);
+            avisos = roteiro.textos();
+            // the refused cheque, opened from the list and corrected
+            for (int i = 0; i < r->GrCheques->model()->rowCount(); ++i)
+                if (r->GrCheques->model()->index(i, 2).data().toString() == QLatin1String("4567O-1"))
+                    r->GrCheques->setCurrentIndex(r->GrCheques->model()->index(i, 0));
+            r->GrChequesDblClick();
+            roteiro.limpar();
+            r->BuGerarRemessaClick();
+            segundo = linhas(*r);
+            EXPECT_EQ(roteiro.textos(), QStringList{QStringLiteral("Terminou")});
+        } else if (auto *c = qobject_cast<TFrCheque *>(&t)) {
+            c->FormShow();
+            EXPECT_TRUE(c->BuCorrigir->isEnabled());
+            c->BuCorrigirClick();
+        } else if (auto *k = qobject_cast<TFrCorrigeCheque *>(&t)) {
+            k->FormShow();
+            EXPECT_EQ(k->EdConta->text(), QStringLiteral("4567O-1"));
+            k->EdConta->setText(QStringLiteral("45670-1"));
+            roteiro.responder(true, Confirma);
+            k->BuOKClick();
+            return k->result();
+        }
+        return int(QDialog::Rejected);
+    });
+
+    TFrDeposito d;
+    d.FormShow();
+    d.BuListarClick();
+    ASSERT_EQ(d.pendentes().size(), 4u);
+    d.BuIncluirTodosClick();
+    d.EdDestino->setText(QStringLiteral("Sicredi"));
+    roteiro.responder(true, Confirma);
+    d.BuDepositarClick();
+    EXPECT_EQ(exibidas, (QStringList{QStringLiteral("TFrRemessaCustodia"), QStringLiteral("TFrCheque"),
+                                     QStringLiteral("TFrCorrigeCheque")}));
+
+    auto contas = [](const QList<QByteArray> &l) {
+        QStringList r;
+        for (int i = 1; i + 1 < l.size(); ++i)
+            r << QString::fromLatin1(l[i].mid(23, 6) + ' ' + l[i].mid(29, 10));
+        r.sort();
+        return r;
+    };
+    // the three typed the usual way are in the first file; the fourth is told
+    EXPECT_EQ(contas(primeiro), (QStringList{QStringLiteral("000001 0000123456"), QStringLiteral("000002 0012345678"),
+                                             QStringLiteral("000003 0000987650")}));
+    EXPECT_TRUE(avisos.join(u'\n').contains(QStringLiteral("Cheque 000004 (Banco 237, Agência 0101, Conta 4567O-1): a conta "
+                                                           "(\"4567O-1\") contém caracteres que não são dígitos.")))
+        << avisos.join(u'\n').toStdString();
+    // corrected, the same day's file names all four
+    EXPECT_EQ(contas(segundo), (QStringList{QStringLiteral("000001 0000123456"), QStringLiteral("000002 0012345678"),
+                                            QStringLiteral("000003 0000987650"), QStringLiteral("000004 0000456701")}));
+    ASSERT_EQ(segundo.size(), 6);
+    EXPECT_TRUE(segundo[5].startsWith("3000006000000000040000"));
+    EXPECT_EQ(bd().escalar(QStringLiteral("SELECT Count(*) FROM LogCheque WHERE DataDeposito IS NULL AND Destino = :T"),
+                           {{QStringLiteral("T"), QStringLiteral("Dados bancários corrigidos: Conta 4567O-1 para 45670-1")}})
+                  .inteiro(),
+              1);
 }
 
 } // namespace

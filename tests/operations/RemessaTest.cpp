@@ -126,9 +126,14 @@ TEST(RemessaArquivo, ChequesThatCannotBeWrittenStayOutWithTheirReason)
     };
     const Caso casos[] = {
         {"bank", [](ChequeRemessa &c) { c.banco = QStringLiteral("74A"); }, "o banco (\"74A\") contém caracteres"},
-        {"branch", [](ChequeRemessa &c) { c.agencia = QStringLiteral("01-1"); }, "a agência (\"01-1\") contém"},
+        {"branch", [](ChequeRemessa &c) { c.agencia = QStringLiteral("01A1"); }, "a agência (\"01A1\") contém"},
+        {"letter O for a zero", [](ChequeRemessa &c) { c.conta = QStringLiteral("12345-O"); }, "a conta (\"12345-O\") contém"},
+        {"X not at the end", [](ChequeRemessa &c) { c.conta = QStringLiteral("123X5"); }, "a conta (\"123X5\") contém"},
+        {"X alone", [](ChequeRemessa &c) { c.conta = QStringLiteral("X"); }, "a conta (\"X\") contém"},
+        {"X in the number", [](ChequeRemessa &c) { c.cheque = QStringLiteral("00012X"); }, "o número do cheque (\"00012X\") contém"},
+        {"digits with the separators", [](ChequeRemessa &c) { c.conta = QStringLiteral("123.456.789-01"); }, "a conta (\"123.456.789-01\") tem mais de 10"},
         {"account", [](ChequeRemessa &c) { c.conta = QStringLiteral("12345678901"); }, "a conta (\"12345678901\") tem mais de 10"},
-        {"number", [](ChequeRemessa &c) { c.cheque = QStringLiteral("12 3"); }, "o número do cheque (\"12 3\") contém"},
+        {"number", [](ChequeRemessa &c) { c.cheque = QStringLiteral("12_3"); }, "o número do cheque (\"12_3\") contém"},
         {"compensation", [](ChequeRemessa &c) { c.comp = QStringLiteral("0x1"); }, "o código de compensação"},
         {"tipificação", [](ChequeRemessa &c) { c.tipificacao = QStringLiteral("12"); }, "a tipificação (\"12\") tem mais de 1"},
         {"non-ASCII digit", [](ChequeRemessa &c) { c.cheque = QStringLiteral("١٢٣"); }, "contém caracteres"},
@@ -156,6 +161,48 @@ TEST(RemessaArquivo, ChequesThatCannotBeWrittenStayOutWithTheirReason)
     zeros.agencia = QStringLiteral("000101");
     zeros.conta = QStringLiteral("0000000012345");
     EXPECT_EQ(montar(Empresa, {zeros}, Hoje).registros, montar(Empresa, {exemplo()}, Hoje).registros);
+}
+
+// Bank data as people type it: dashes, dots, slashes and blanks are
+// formatting, the file takes the digits in order; a check digit X of the
+// branch or the account is written 0.
+TEST(RemessaArquivo, TypedSeparatorsAreFormatting)
+{
+    struct Caso {
+        const char *banco, *agencia, *conta, *cheque;
+        const char *bancoArquivo, *agenciaArquivo, *contaArquivo, *chequeArquivo;
+    };
+    const Caso casos[] = {
+        {"748", "101", "12345", "000123", "748", "0101", "0000012345", "000123"},
+        {"748", "101", "12345-6", "000123", "748", "0101", "0000123456", "000123"},
+        {"748", "101", "1.234.567-8", "000123", "748", "0101", "0012345678", "000123"},
+        {"748", "101", "98765/0", "000123", "748", "0101", "0000987650", "000123"},
+        {"748", "101", " 12 345 6 ", "000123", "748", "0101", "0000123456", "000123"},
+        {"748", "101", "12345-X", "000123", "748", "0101", "0000123450", "000123"},
+        {"748", "101", "12345x", "000123", "748", "0101", "0000123450", "000123"},
+        {"748", "10-1", "12345", "000.123", "748", "0101", "0000012345", "000123"},
+        {"748", "101-X", "12345", "000123", "748", "1010", "0000012345", "000123"},
+        {"7.48", "0101", "0.000.012.345-6", "000-123", "748", "0101", "0000123456", "000123"},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.conta);
+        ChequeRemessa c = exemplo();
+        c.banco = QString::fromUtf8(k.banco);
+        c.agencia = QString::fromUtf8(k.agencia);
+        c.conta = QString::fromUtf8(k.conta);
+        c.cheque = QString::fromUtf8(k.cheque);
+        EXPECT_EQ(motivoRecusa(c), QString());
+        const Arquivo a = montar(Empresa, {c}, Hoje);
+        ASSERT_TRUE(a.recusados.empty());
+        ASSERT_EQ(a.registros.size(), 3);
+        const QString &r = a.registros[1];
+        EXPECT_EQ(r.mid(16, 3), QString::fromUtf8(k.bancoArquivo));
+        EXPECT_EQ(r.mid(19, 4), QString::fromUtf8(k.agenciaArquivo));
+        EXPECT_EQ(r.mid(23, 6), QString::fromUtf8(k.chequeArquivo));
+        EXPECT_EQ(r.mid(29, 10), QString::fromUtf8(k.contaArquivo));
+        EXPECT_EQ(r.at(68), digito(QString::fromUtf8(k.contaArquivo)));
+        EXPECT_EQ(verificar(a.registros), QString());
+    }
 }
 
 // The check before writing reads the records as the bank does; any fault

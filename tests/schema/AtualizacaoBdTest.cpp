@@ -157,6 +157,28 @@ TEST_F(Instalacao, ABaseDatabaseWithoutIniReachesTheCurrentShape)
     EXPECT_EQ(carga.valor(3, 2).dataHora(), QDateTime(hoje(), QTime(0, 0), QTimeZone::utc()));
 }
 
+// Step 109 keeps the bank's transaction id of an imported movement in two
+// nullable columns: movements written before it, and the statements of an
+// older copy that names its columns, stay as they were.
+TEST_F(Instalacao, TheBanksTransactionIdIsANullableColumnOfTheMovements)
+{
+    construirAte(108);
+    bd->executar("INSERT INTO MOVCONTAS (COD_CAIXA, COD_TMOV, DTACONTA, HISTORICO, VLRSAIDA) VALUES (1, 2, :D, 'Tarifa', :V)",
+                 {{"D", QDate(2024, 5, 2)}, {"V", Money::fromUnits(5)}});
+    const ResultadoAtualizacao r = atualizar();
+    EXPECT_EQ(r.aplicados, std::vector<int>{109});
+    EXPECT_TRUE(bd->existeColuna("MOVCONTAS", "FITID"));
+    EXPECT_TRUE(bd->existeColuna("MOVCONTAS", "CONTA_FITID"));
+    EXPECT_TRUE(bd->escalar("SELECT FITID FROM MOVCONTAS").ehNulo());
+    // an older copy's insert, without the new columns
+    bd->executar("INSERT INTO MOVCONTAS (COD_CAIXA, COD_TMOV, DTACONTA, HISTORICO, VLRENTRADA) VALUES (1, 1, :D, 'Pix', :V)",
+                 {{"D", QDate(2024, 5, 3)}, {"V", Money::fromUnits(7)}});
+    EXPECT_EQ(bd->escalar("SELECT Count(*) FROM MOVCONTAS WHERE FITID IS NULL AND CONTA_FITID IS NULL").inteiro(), 2);
+    bd->executar("INSERT INTO MOVCONTAS (COD_CAIXA, COD_TMOV, DTACONTA, FITID, CONTA_FITID) VALUES (1, 1, :D, :F, '12345-6')",
+                 {{"D", QDate(2024, 5, 3)}, {"F", QString(255, u'9')}});
+    EXPECT_EQ(bd->escalar("SELECT FITID FROM MOVCONTAS WHERE CONTA_FITID = '12345-6'").texto(), QString(255, u'9'));
+}
+
 TEST_F(Instalacao, TheChartOfAccountsIsInstalledInOrderWithItsFlags)
 {
     instalarAtualizada();
@@ -219,9 +241,9 @@ TEST_F(Instalacao, TheStoredVersionIsTrusted)
     bd->executar("DROP TABLE PEDIDO_CHEQUE");
     const ResultadoAtualizacao r = atualizar();
     EXPECT_EQ(r.versaoInicial, 107);
-    EXPECT_EQ(r.aplicados, std::vector<int>{108});
+    EXPECT_EQ(r.aplicados, (std::vector<int>{108, 109}));
     EXPECT_FALSE(bd->existeTabela("PEDIDO_CHEQUE"));
-    EXPECT_EQ(versao(), 108);
+    EXPECT_EQ(versao(), schema::UltimoPasso);
 }
 
 TEST_F(Instalacao, ARestoredOldDatabaseIsBroughtUpToDateByTheForcedRun)
@@ -259,7 +281,7 @@ TEST_F(Instalacao, ARestoredOldDatabaseIsBroughtUpToDateByTheForcedRun)
     for (int n : todosOsPassos())
         if (n > 40) esperados.insert(n);
     EXPECT_EQ(comoConjunto(r.aplicados), esperados);
-    EXPECT_EQ(versao(), 108);
+    EXPECT_EQ(versao(), schema::UltimoPasso);
     for (const char *t : TabelasFinais) EXPECT_TRUE(bd->existeTabela(t)) << t;
     EXPECT_EQ(contar("SitCheque"), 4) << "steps 1 to 40 inserted nothing again";
     EXPECT_EQ(contar("Usuario"), 1);
@@ -376,7 +398,7 @@ TEST_F(Instalacao, AFailingFollowUpUndoesItsWholeStepAndStopsTheRun)
         b->executar(c.consertar);
         const ResultadoAtualizacao depois = schema::AtualizarBd(*b, i, false, ganchos());
         EXPECT_FALSE(depois.interrompido) << depois.erro.toStdString();
-        EXPECT_EQ(i.lerInteiro("Config", "Atualizacao"), 108);
+        EXPECT_EQ(i.lerInteiro("Config", "Atualizacao"), schema::UltimoPasso);
         EXPECT_EQ(b->escalar(c.colunaPreenchida).inteiro(), 1) << "the follow-up ran with its step";
     }
 }
@@ -410,7 +432,7 @@ TEST_F(Instalacao, AnIniFileThatCannotBeWrittenStopsTheRunAndTheFileKnowsWhereIt
     const ResultadoAtualizacao depois = atualizar();
     EXPECT_FALSE(depois.interrompido) << depois.erro.toStdString();
     EXPECT_EQ(depois.versaoInicial, 1);
-    EXPECT_EQ(versao(), 108);
+    EXPECT_EQ(versao(), schema::UltimoPasso);
     EXPECT_EQ(contar("SitCheque"), 4);
 }
 
@@ -425,23 +447,26 @@ TEST_F(Instalacao, TheFileRecordsItsVersionAndTheIniFollowsIt)
     ResultadoAtualizacao r = atualizar();
     EXPECT_EQ(r.versaoInicial, 60);
     EXPECT_EQ(r.aplicados.front(), 61);
-    EXPECT_EQ(versao(), 108);
-    EXPECT_EQ(bd->versaoEsquema(), 108);
+    EXPECT_EQ(versao(), schema::UltimoPasso);
+    EXPECT_EQ(bd->versaoEsquema(), schema::UltimoPasso);
 
     // an ini ahead of an older file that records its version: the file wins
-    ini->escreverInteiro("Config", "Atualizacao", 108);
+    ini->escreverInteiro("Config", "Atualizacao", schema::UltimoPasso);
     bd->gravarVersaoEsquema(107);
     r = atualizar();
     EXPECT_EQ(r.versaoInicial, 107);
     EXPECT_EQ(r.aplicados, std::vector<int>{108});
+    // its last step passed over (the column is there): the file is at the last step all the same
+    EXPECT_EQ(bd->versaoEsquema(), schema::UltimoPasso);
+    EXPECT_EQ(versao(), schema::UltimoPasso);
 
     // a file of an older installation records nothing: the ini is trusted,
     // and the file records it from then on
     bd->gravarVersaoEsquema(0);
     r = atualizar();
-    EXPECT_EQ(r.versaoInicial, 108);
+    EXPECT_EQ(r.versaoInicial, schema::UltimoPasso);
     EXPECT_TRUE(r.aplicados.empty());
-    EXPECT_EQ(bd->versaoEsquema(), 108);
+    EXPECT_EQ(bd->versaoEsquema(), schema::UltimoPasso);
 }
 
 TEST_F(Instalacao, OnlyWhatIsAlreadyThereCountsAsDone)

@@ -164,3 +164,26 @@ TEST(Servidor, CopyingAFileFillsAnEmptyDatabaseAndChecksIt)
     EXPECT_THROW(schema::copiarParaServidor(arquivo, Senha, servidor.conexao()), ErroBanco);
     EXPECT_EQ(srv->escalar("SELECT count(*) FROM Cheque").inteiro(), 450);
 }
+
+// The bank's transaction ids of imported movements go to the server with them.
+TEST(Servidor, CopyingCarriesTheBanksTransactionIds)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("Cheques.her");
+    {
+        auto arq = arquivoAtualizado(dir);
+        arq->executar("INSERT INTO MOVCONTAS (COD_CAIXA, COD_TMOV, DTACONTA, HISTORICO, VLRSAIDA, FITID, CONTA_FITID) "
+                      "VALUES (2, 2, :D, 'Tarifa', :V, 'F-1', '12345-6')",
+                      {{"D", QDate(2024, 5, 2)}, {"V", Money::fromUnits(5)}});
+        arq->executar("INSERT INTO MOVCONTAS (COD_CAIXA, COD_TMOV, DTACONTA, HISTORICO, VLRSAIDA) VALUES (2, 2, :D, 'Manual', :V)",
+                      {{"D", QDate(2024, 5, 2)}, {"V", Money::fromUnits(3)}});
+    }
+    teste::BancoServidorTeste servidor;
+    definirConexaoServidor(QString());
+    const auto r = schema::copiarParaServidor(arquivo, Senha, servidor.conexao());
+    EXPECT_TRUE(r.confere) << r.linhas.join('\n').toStdString();
+    auto srv = BancoDados::conectar(servidor.conexao());
+    EXPECT_EQ(srv->escalar("SELECT CONTA_FITID FROM MOVCONTAS WHERE FITID = 'F-1'").texto(), "12345-6");
+    EXPECT_TRUE(srv->escalar("SELECT FITID FROM MOVCONTAS WHERE HISTORICO = 'Manual'").ehNulo());
+}

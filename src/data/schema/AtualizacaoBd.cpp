@@ -4,6 +4,8 @@
 #include "data/BancoDados.h"
 #include "data/schema/Indices.h"
 
+#include <algorithm>
+
 namespace keva::schema {
 
 namespace {
@@ -137,12 +139,16 @@ ResultadoAtualizacao AtualizarBd(BancoDados &bd, ArqIni &ini, bool Forcar, const
     const int versao = Forcar ? 0 : (versaoArquivo > 0 ? versaoArquivo : versaoIni);
     ResultadoAtualizacao r = executarPassos(bd, ini, versao, ganchos);
     if (r.interrompido) return r;
-    if (Forcar) return comIndices(bd, r, ganchos);
-    const int final = r.aplicados.empty() ? versao : r.aplicados.back();
+    // A run that was not stopped went through every step: each was applied
+    // or passed over because its structure is there. So the file is at the
+    // last step even when that one was passed over (a column already
+    // added, after a restore): recording less would try it at every start.
+    const int final = std::max(versao, UltimoPasso);
     try {
         // an applied step recorded its number already; a file of an older
-        // installation that had nothing to apply records the ini's here
-        if (r.aplicados.empty() && versaoArquivo < final) {
+        // installation that had nothing to apply, or whose last steps were
+        // passed over, records it here
+        if (bd.versaoEsquema() < final) {
             Transacao tr(bd);
             bd.gravarVersaoEsquema(final);
             tr.confirmar();

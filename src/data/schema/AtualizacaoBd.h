@@ -13,7 +13,7 @@ class BancoDados;
 namespace keva::schema {
 
 // Number of the last upgrade step; the version of an up-to-date database.
-constexpr int UltimoPasso = 108;
+constexpr int UltimoPasso = 109;
 
 // What the upgrade asks of the data module. Any of them may be left empty.
 struct GanchosAtualizacao {

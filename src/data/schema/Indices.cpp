@@ -116,6 +116,8 @@ const std::vector<Indice> &indices()
         // the amounts it answers from the index alone, so the planner never
         // prefers the movement list's IX_MovContas_Caixa for it
         {"IX_MovContas_CaixaDataDocHist", "MOVCONTAS", {"COD_CAIXA", "DTACONTA", "NRODOCUMENTO", "HISTORICO", "VLRENTRADA", "VLRSAIDA"}},
+        // the statement import's test by the bank's id: one seek, from the index alone
+        {"IX_MovContas_Fitid", "MOVCONTAS", {"COD_CAIXA", "FITID", "CONTA_FITID", "DTACONTA", "VLRENTRADA", "VLRSAIDA"}},
         // ledger movements: the list and the balance before a period, of all
         // cash registers or of one (the amounts make both read the index alone);
         // the trial balance's grouped pass by account; a user's last movement

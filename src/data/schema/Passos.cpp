@@ -478,6 +478,10 @@ std::vector<Passo> montarPassos()
     p.push_back(passo(107, "ALTER TABLE Config ADD UsarLimite Integer",
                       {sql(" UPDATE Config SET UsarLimite = 0 "), versao(), {Acao::Tipo::RecarregarConfig, {}}}));
     p.push_back(passo(108, " ALTER TABLE Cheque alter Nome text(250) ", soVersao));
+    // The bank's transaction id of an imported statement line, and the
+    // account it belongs to: a statement imported again is known by it.
+    // Nullable, so older copies still read and write the table.
+    p.push_back(passo(109, "ALTER TABLE MOVCONTAS ADD FITID TEXT(255), CONTA_FITID TEXT(100)", soVersao));
     return p;
 }
 
