@@ -14,7 +14,6 @@
 #include "movimentos/TFrRelBalancete.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -238,6 +237,7 @@ void TFrMovContas::mostrarSaldo(QLabel *lb, Money valor)
 
 void TFrMovContas::ListarMovimento()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     FiltroMovimentos f;
     f.caixa = caixaEscolhido(CbCaixa).value_or(0);
     f.de = EdDataInicial->date();
@@ -337,6 +337,7 @@ void TFrMovContas::GrLancamentosDblClick()
 
 void TFrMovContas::BuBalanceteClick()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     auto &fr = telas().tela<TFrRelBalancete>();
     fr.Preparar(EdDataInicial->date(), EdDataFinal->date());
     telas().mostrar(fr);

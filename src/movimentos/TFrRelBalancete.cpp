@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -158,6 +157,7 @@ void TFrRelBalancete::Preparar(QDate de, QDate ate)
 
 void TFrRelBalancete::BuListarClick()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     BuVisualizar->setEnabled(false);
     PbProgresso->setValue(0);
     PbProgresso->setVisible(true);

@@ -3,6 +3,7 @@
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/cadastro/EventosFoco.h"
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
@@ -13,7 +14,6 @@
 #include "operations/TFrCadBordero.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,14 +38,9 @@ QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
     return b;
 }
 
-QDateEdit *campoData(QWidget *pai, const char *nome)
+CampoData *campoData(QWidget *pai, const char *nome)
 {
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QLatin1String(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setLocale(localeBR());
-    return d;
+    return novaData(pai, nome);
 }
 
 } // namespace
@@ -287,6 +282,7 @@ const deposito::Lista &TFrCaixaBordero::lote() const
 
 void TFrCaixaBordero::BuListarClick()
 {
+    if (!DtIni->conferir() || !DtFim->conferir()) return;
     listas_->esvaziar();
     try {
         deposito::Filtro f;

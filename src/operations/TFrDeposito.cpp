@@ -1,5 +1,6 @@
 #include "operations/TFrDeposito.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/Dialogos.h"
@@ -29,7 +30,6 @@ using deposito::Lista;
 
 namespace {
 
-const QString MascaraData = QStringLiteral("99/99/9999;_");
 const QString Todas = QStringLiteral("Todas");
 const QString TituloDeposito = QStringLiteral("Depósito");
 
@@ -43,10 +43,8 @@ QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
 
 QLineEdit *campoData(QWidget *pai, const char *nome)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(MascaraData);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    auto *e = novoCampoData(pai, nome);
+    e->setMaximumWidth(e->sizeHint().width());
     return e;
 }
 
