@@ -55,7 +55,7 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     setObjectName(QStringLiteral("TFrMovContas"));
     setWindowTitle(QStringLiteral("Movimento de Contas"));
     setModal(true);
-    resize(1100, 650);
+    resize(1000, 650);
 
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
@@ -128,9 +128,13 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     lf->setColumnStretch(1, 1);
 
     auto *operacoes = new QGroupBox(QStringLiteral("Operações"), this);
-    auto *lo = new QHBoxLayout(operacoes);
-    for (QPushButton *b : {BuEntrada, BuSaida, BuVisualizar, BuBalancete, BuTransferencia, BuExtrato})
-        lo->addWidget(b);
+    // two rows of three: the filters keep their width on a small screen
+    auto *lo = new QGridLayout(operacoes);
+    int n = 0;
+    for (QPushButton *b : {BuEntrada, BuSaida, BuVisualizar, BuBalancete, BuTransferencia, BuExtrato}) {
+        lo->addWidget(b, n / 3, n % 3);
+        ++n;
+    }
 
     GbLancamentos = new QGroupBox(QStringLiteral("Lançamentos"), this);
     GbLancamentos->setObjectName(QStringLiteral("GbLancamentos"));

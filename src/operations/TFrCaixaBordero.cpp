@@ -138,7 +138,7 @@ TFrCaixaBordero::TFrCaixaBordero(QWidget *parent)
     layout->addWidget(GbDescontar, 1);
     layout->addLayout(totalLote);
     layout->addLayout(baixo);
-    resize(1100, 720);
+    resize(1000, 700);
 
     QWidget *ordem[] = {DtIni,     DtFim,          CbListaOrigem,  CbSituacaoLista, BuListar,  EdCodBordero,
                         GrPendentes, BuIncluir,    BuIncluirTodos, BuExcluirTodos,  BuExcluir, BuAlterar,

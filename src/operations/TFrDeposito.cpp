@@ -151,7 +151,7 @@ TFrDeposito::TFrDeposito(QWidget *parent)
     layout->addLayout(meio);
     layout->addWidget(GbDepositar, 1);
     layout->addLayout(baixo);
-    resize(1100, 720);
+    resize(1000, 700);
 
     QWidget *ordem[] = {DtIni, DtFim, MeDtEmiINI, MeDtEmiFIM, CbListaOrigem, CbSituacaoLista, EdDestinoFiltro, BuListar,
                         GrPendentes, BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar, GrDepositar,

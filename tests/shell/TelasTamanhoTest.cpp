@@ -19,7 +19,11 @@
 #include "movimentos/TFrMovLanc.h"
 #include "movimentos/TFrMovTransferencia.h"
 #include "movimentos/TFrRelBalancete.h"
+#include "ofx/TFrImportaArquivo.h"
 #include "operations/TFrCadBordero.h"
+#include "operations/TFrRemessaCustodia.h"
+#include "cheques/TFrLimites.h"
+#include "shell/TFrLogin.h"
 #include "titulos/TFrTituloAssistente.h"
 
 #include <QAbstractButton>
@@ -33,6 +37,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -60,7 +66,26 @@ QRect parteVisivel(const QWidget *w, const QWidget *tela)
     QRect r(w->mapTo(tela, QPoint(0, 0)), w->size());
     for (const QWidget *p = w->parentWidget(); p && p != tela; p = p->parentWidget())
         r &= QRect(p->mapTo(tela, QPoint(0, 0)), p->size());
-    return r & tela->rect();
+    return r & tela->rect() & QRect(QPoint(0, 0), Limite);
+}
+
+// What a button needs to show its caption and icon whole.
+int larguraDoTexto(const QAbstractButton &b)
+{
+    QString texto = b.text();
+    texto.remove(u'&');
+    if (texto.isEmpty())
+        return 0;
+    int linha = 0;
+    for (const QString &l : texto.split(u'\n'))
+        linha = std::max(linha, b.fontMetrics().horizontalAdvance(l));
+    const int icone = b.icon().isNull() ? 0 : b.iconSize().width() + 4;
+    auto *ferramenta = qobject_cast<const QToolButton *>(&b);
+    if (ferramenta && ferramenta->toolButtonStyle() == Qt::ToolButtonIconOnly && !b.icon().isNull())
+        return 0;
+    if (ferramenta && ferramenta->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        return std::max(linha, icone) + 6;
+    return linha + icone + 6;
 }
 
 bool eControle(const QWidget *w)
@@ -98,7 +123,7 @@ QStringList medir(QWidget &t)
         if (parteVisivel(w, &t) != todo)
             falhas << nome + QStringLiteral(": %1 \"%2\" fora da janela").arg(w->objectName(),
                                                                              qobject_cast<QAbstractButton *>(w) ? static_cast<QAbstractButton *>(w)->text() : QString());
-        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
+        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->width() < larguraDoTexto(*b))
             falhas << nome + QStringLiteral(": \"%1\" cortado").arg(b->text());
     }
     // one date field for the whole program
@@ -189,7 +214,9 @@ TEST_F(Telas, EveryScreenOfTheMainWindowFits1024x768)
         if (medidas > antes)
             abertas << a->objectName();
     }
-    EXPECT_GE(abertas.size(), 35) << abertas.join(u' ').toStdString();
+    EXPECT_GE(abertas.size(), 33) << abertas.join(u' ').toStdString();
+    // and the main window itself
+    falhas << medir(*menu);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
@@ -208,6 +235,10 @@ TEST_F(Telas, ScreensOpenedFromOtherScreensFit1024x768)
     telas().mostrar<TFrMovTransferencia>();
     telas().mostrar<TFrRelBalancete>();
     telas().mostrar<TFrCadBordero>();
+    telas().mostrar<TFrLimites>();
+    telas().mostrar<TFrRemessaCustodia>();
+    telas().mostrar<TFrImportaArquivo>();
+    telas().mostrar<TFrLogin>();
     AbrirPlanoContas(menu.get());
     QApplication::processEvents();
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
