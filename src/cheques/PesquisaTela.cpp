@@ -1,5 +1,6 @@
 #include "cheques/PesquisaTela.h"
 
+#include "common/ui/CampoData.h"
 #include "common/report/FonteLinhas.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
@@ -211,9 +212,9 @@ QWidget *periodo(QWidget *pai, QLineEdit *&de, const char *nomeDe, QLineEdit *&a
     auto *w = new QWidget(pai);
     auto *l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
-    de = novoEdit(w, nomeDe, MascaraData, 90);
+    de = novoCampoData(w, nomeDe);
     auto *e = new QLabel(QStringLiteral("e"), w);
-    ate = novoEdit(w, nomeAte, MascaraData, 90);
+    ate = novoCampoData(w, nomeAte);
     l->addWidget(de);
     l->addWidget(e);
     l->addWidget(ate);

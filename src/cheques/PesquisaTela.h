@@ -84,7 +84,6 @@ QString documentoCpfCnpj(const QVariant &cpf, const QVariant &cnpj);
 namespace telapesquisa {
 inline const QString MascaraCPF = QStringLiteral("999.999.999-99;_");
 inline const QString MascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");
-inline const QString MascaraData = QStringLiteral("99/99/9999;_");
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome, const QString &mascara = {}, int largura = 0);
 QLineEdit *novoTotal(QWidget *pai, const char *nome);

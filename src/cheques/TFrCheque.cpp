@@ -1,5 +1,6 @@
 #include "cheques/TFrCheque.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/AvisoDevolvidos.h"
 #include "cheques/ListaCheques.h"
 #include "cheques/TFrCadOrigem.h"
@@ -47,7 +48,6 @@ namespace {
 
 const QString mascaraCPF = QStringLiteral("999.999.999-99;_");
 const QString mascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");
-const QString mascaraData = QStringLiteral("99/99/9999;_");
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
 {
@@ -202,16 +202,13 @@ void TFrCheque::montarTela()
     EdCPF->setInputMask(mascaraCPF);
     EdCNPJ = novoEdit(this, "EdCNPJ");
     EdCNPJ->setInputMask(mascaraCNPJ);
-    EdEmissao = novoEdit(this, "EdEmissao");
-    EdEmissao->setInputMask(mascaraData);
-    EdVencimento = novoEdit(this, "EdVencimento");
-    EdVencimento->setInputMask(mascaraData);
+    EdEmissao = novoCampoData(this, "EdEmissao");
+    EdVencimento = novoCampoData(this, "EdVencimento");
     EdDestino = novoEdit(this, "EdDestino", 200);
     EdObservacao = novoEdit(this, "EdObservacao", 200);
     EdContrato = novoEdit(this, "EdContrato", 200);
     EdContrato->setToolTip(QStringLiteral("Nº de Contrato"));
-    EdProxCobranca = novoEdit(this, "EdProxCobranca");
-    EdProxCobranca->setInputMask(mascaraData);
+    EdProxCobranca = novoCampoData(this, "EdProxCobranca");
     EdProxCobranca->setToolTip(QStringLiteral("Próxima Cobrança ( Não é obrigatório )"));
     for (QLineEdit *e : {EdCPF, EdCNPJ, EdEmissao, EdVencimento, EdProxCobranca})
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-000")) + 12);

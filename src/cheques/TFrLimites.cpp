@@ -200,7 +200,7 @@ TFrLimites::TFrLimites(QWidget *parent)
     v->addLayout(filtros);
     v->addWidget(GrLimites, 1);
     v->addLayout(botoes);
-    resize(1020, 560);
+    resize(1000, 560);
 
     setTabOrder(EdNome, EdPercentual);
     setTabOrder(EdPercentual, BuLocalizar);

@@ -9,6 +9,7 @@
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
+#include "common/ui/RolagemLateral.h"
 #include "common/values/DataHora.h"
 #include "data/ArqIni.h"
 #include "data/TDM.h"
@@ -291,7 +292,7 @@ void TFrPesCheque::montarTela()
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gbFiltros);
+    layout->addWidget(rolagemLateral(gbFiltros, this));
     layout->addLayout(botoes);
     layout->addWidget(PcResultado, 1);
     resize(1000, 700);

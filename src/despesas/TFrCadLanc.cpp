@@ -1,5 +1,6 @@
 #include "despesas/TFrCadLanc.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/LancamentoCheque.h"
 #include "clients/TFrCliente.h"
 #include "common/cadastro/EventosFoco.h"
@@ -29,8 +30,6 @@ using despesas::Campo;
 using despesas::Lancamento;
 
 namespace {
-
-const QString MascaraData = QStringLiteral("99/99/9999;_");
 
 QLineEdit *campo(QWidget *pai, const char *nome, int maximo = 0, const QString &mascara = {})
 {
@@ -109,11 +108,11 @@ void TFrCadLanc::montarTela()
     PnDocumento = new QGroupBox(QStringLiteral("Documento"), this);
     PnDocumento->setObjectName(QStringLiteral("PnDocumento"));
     auto *gd = new QGridLayout(PnDocumento);
-    EdVencimento = campo(PnDocumento, "EdVencimento", 0, MascaraData);
+    EdVencimento = novoCampoData(PnDocumento, "EdVencimento");
     EdValor = campo(PnDocumento, "EdValor", 30);
     EdValor->setAlignment(Qt::AlignRight);
     EdNumeroDocumento = campo(PnDocumento, "EdNumeroDocumento", 250);
-    EdEmissao = campo(PnDocumento, "EdEmissao", 0, MascaraData);
+    EdEmissao = novoCampoData(PnDocumento, "EdEmissao");
     rotulo(gd, 0, 0, QStringLiteral("&Vencimento"), EdVencimento);
     rotulo(gd, 0, 2, QStringLiteral("V&alor"), EdValor);
     rotulo(gd, 1, 0, QStringLiteral("&Número do Documento"), EdNumeroDocumento);
@@ -134,10 +133,10 @@ void TFrCadLanc::montarTela()
     EdNomeCorrentista = campo(PnCheque, "EdNomeCorrentista", 200);
     EdCPF = campo(PnCheque, "EdCPF", 0, QStringLiteral("999.999.999-99;_"));
     EdCNPJ = campo(PnCheque, "EdCNPJ", 0, QStringLiteral("99.999.999/9999-99;_"));
-    EdVencimentoCheque = campo(PnCheque, "EdVencimentoCheque", 0, MascaraData);
+    EdVencimentoCheque = novoCampoData(PnCheque, "EdVencimentoCheque");
     EdValorCheque = campo(PnCheque, "EdValorCheque", 30);
     EdValorCheque->setAlignment(Qt::AlignRight);
-    EdEmissaoCheque = campo(PnCheque, "EdEmissaoCheque", 0, MascaraData);
+    EdEmissaoCheque = novoCampoData(PnCheque, "EdEmissaoCheque");
     rotulo(gc, 0, 0, QStringLiteral("&Banco"), EdBanco);
     gc->addWidget(LbNomeBanco, 0, 2, 1, 4);
     rotulo(gc, 1, 0, QStringLiteral("A&gencia"), EdAgencia);
@@ -153,7 +152,7 @@ void TFrCadLanc::montarTela()
     // general panel
     auto *geral = new QGroupBox(QStringLiteral("Geral"), this);
     auto *gg = new QGridLayout(geral);
-    EdDataPagamento = campo(geral, "EdDataPagamento", 0, MascaraData);
+    EdDataPagamento = novoCampoData(geral, "EdDataPagamento");
     EdDataPagamento->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
     CbPago = lista(geral, "CbPago");
     CbPago->addItem(QStringLiteral("N"), QStringLiteral("N"));

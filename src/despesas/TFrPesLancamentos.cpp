@@ -9,6 +9,7 @@
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
+#include "common/ui/RolagemLateral.h"
 #include "data/ArqIni.h"
 #include "data/TDM.h"
 #include "despesas/TFrCadLanc.h"
@@ -206,11 +207,11 @@ void TFrPesLancamentos::montarTela()
         GrLancamentos->setColumnWidth(c, larguras.value(modelo_->headerData(c, Qt::Horizontal, NomeCampoRole).toString(), 95));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gbFiltros);
+    layout->addWidget(rolagemLateral(gbFiltros, this));
     layout->addLayout(botoes);
     layout->addWidget(PcResultado, 1);
     layout->addLayout(totais);
-    resize(1100, 700);
+    resize(1000, 700);
 
     connect(BuLocalizar, &QPushButton::clicked, this, &TFrPesLancamentos::BuLocalizarClick);
     connect(BuNovo, &QPushButton::clicked, this, &TFrPesLancamentos::BuNovoClick);

@@ -1,5 +1,6 @@
 #include "issued/TFrChequeEmitido.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/PesquisaTela.h"
 #include "cheques/TFrChequeAssistente.h"
 #include "clients/TFrCliente.h"
@@ -47,10 +48,10 @@ QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
     return e;
 }
 
-QLineEdit *novaData(QWidget *pai, const char *nome)
+QLineEdit *campoData(QWidget *pai, const char *nome)
 {
-    QLineEdit *e = telapesquisa::novoEdit(pai, nome, telapesquisa::MascaraData);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    auto *e = novoCampoData(pai, nome);
+    e->setFixedWidth(e->sizeHint().width());
     return e;
 }
 
@@ -111,12 +112,12 @@ void TFrChequeEmitido::montarTela()
     TeclaNumerica::instalar(EdNumCheque);
     EdValor = novoEdit(gbCheque, "EdValor", 20);
     EdValor->setAlignment(Qt::AlignRight);
-    EdEmissao = novaData(gbCheque, "EdEmissao");
-    EdVencimento = novaData(gbCheque, "EdVencimento");
+    EdEmissao = campoData(gbCheque, "EdEmissao");
+    EdVencimento = campoData(gbCheque, "EdVencimento");
     EdDestino = novoEdit(gbCheque, "EdDestino", 200);
     CbSituacao = new QComboBox(gbCheque);
     CbSituacao->setObjectName(QStringLiteral("CbSituacao"));
-    EdPago = novaData(gbCheque, "EdPago");
+    EdPago = campoData(gbCheque, "EdPago");
     EdPago->setToolTip(QStringLiteral("Data em que o cheque foi depositado"));
     CbDestinatario = new QComboBox(gbCheque);
     CbDestinatario->setObjectName(QStringLiteral("CbDestinatario"));

@@ -1,5 +1,6 @@
 #include "maintenance/TFrSincronizar.h"
 
+#include "common/ui/CampoData.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
@@ -136,11 +137,9 @@ TFrSincronizar::TFrSincronizar(QWidget *parent) : QDialog(parent)
     auto *lg = new QHBoxLayout(grupo);
     lg->addWidget(RbTodos);
     lg->addWidget(RbEntreDatas);
-    EdDataIni = campo(exportar, "EdDataIni", false);
-    EdDataFim = campo(exportar, "EdDataFim", false);
-    for (QLineEdit *e : {EdDataIni, EdDataFim}) {
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    for (auto [e, nome] : {std::pair{&EdDataIni, "EdDataIni"}, std::pair{&EdDataFim, "EdDataFim"}}) {
+        *e = novoCampoData(exportar, nome);
+        (*e)->setMaximumWidth((*e)->sizeHint().width());
     }
     EdLocal = campo(exportar, "EdLocal", true);
     BuPesquisar = botao(exportar, "BuPesquisar", QStringLiteral("&Pesquisar"));

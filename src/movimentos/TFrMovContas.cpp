@@ -15,7 +15,6 @@
 #include "movimentos/TFrRelBalancete.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +56,7 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     setObjectName(QStringLiteral("TFrMovContas"));
     setWindowTitle(QStringLiteral("Movimento de Contas"));
     setModal(true);
-    resize(1100, 650);
+    resize(1000, 650);
 
     CbCaixa = new QComboBox(this);
     CbCaixa->setObjectName(QStringLiteral("CbCaixa"));
@@ -130,9 +129,13 @@ TFrMovContas::TFrMovContas(QWidget *parent)
     lf->setColumnStretch(1, 1);
 
     auto *operacoes = new QGroupBox(QStringLiteral("Operações"), this);
-    auto *lo = new QHBoxLayout(operacoes);
-    for (QPushButton *b : {BuEntrada, BuSaida, BuVisualizar, BuBalancete, BuTransferencia, BuExtrato})
-        lo->addWidget(b);
+    // two rows of three: the filters keep their width on a small screen
+    auto *lo = new QGridLayout(operacoes);
+    int n = 0;
+    for (QPushButton *b : {BuEntrada, BuSaida, BuVisualizar, BuBalancete, BuTransferencia, BuExtrato}) {
+        lo->addWidget(b, n / 3, n % 3);
+        ++n;
+    }
 
     GbLancamentos = new QGroupBox(QStringLiteral("Lançamentos"), this);
     GbLancamentos->setObjectName(QStringLiteral("GbLancamentos"));
@@ -239,6 +242,7 @@ void TFrMovContas::mostrarSaldo(QLabel *lb, Money valor)
 
 void TFrMovContas::ListarMovimento()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     FiltroMovimentos f;
     f.caixa = caixaEscolhido(CbCaixa).value_or(0);
     f.de = EdDataInicial->date();
@@ -340,6 +344,7 @@ void TFrMovContas::GrLancamentosDblClick()
 
 void TFrMovContas::BuBalanceteClick()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     auto &fr = telas().tela<TFrRelBalancete>();
     fr.Preparar(EdDataInicial->date(), EdDataFinal->date());
     telas().mostrar(fr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "common/report/Report.h"
 #include "movimentos/Movimentos.h"
 
@@ -8,7 +9,6 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,7 +37,7 @@ public:
     static std::function<bool(QWidget *pai, int &codCaixa, QDate &dataInicial, QDate &dataFinal)> AbrirImportacao;
 
     QComboBox *CbCaixa;
-    QDateEdit *EdDataInicial, *EdDataFinal;
+    CampoData *EdDataInicial, *EdDataFinal;
     QLineEdit *EdHistorico, *EdValor;
     QPushButton *BuEntrada, *BuSaida, *BuVisualizar, *BuBalancete, *BuTransferencia, *BuExtrato;
     QPushButton *BuImportar, *BuFechar;

@@ -9,7 +9,6 @@
 #include "movimentos/TFrMovContas.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -266,6 +265,7 @@ void TFrMovLanc::AplicarTipo()
 
 bool TFrMovLanc::lerTela()
 {
+    if (!EdData->conferir()) return false;
     const auto receita = lerValor(EdReceita);
     if (!receita) return false;
     const auto despesa = lerValor(EdDespesa);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "movimentos/Movimentos.h"
 
 #include <QDialog>
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -39,7 +39,7 @@ public:
     QComboBox *CbTipo;
     QLineEdit *EdUsuario;
     QLineEdit *EdLancadoEm;
-    QDateEdit *EdData;
+    CampoData *EdData;
     QLineEdit *EdHistorico, *EdDocumento;
     QLineEdit *EdReceita, *EdDespesa;
     QLineEdit *EdObs;

@@ -8,7 +8,6 @@
 #include "movimentos/TFrMovLanc.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +118,7 @@ void TFrMovTransferencia::FormShow()
 
 void TFrMovTransferencia::BuOKClick()
 {
+    if (!EdData->conferir()) return;
     const auto valor = lerValor(EdValor);
     if (!valor) return;
     saida_.caixa = caixaEscolhido(CbOrigem);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "movimentos/Movimentos.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -30,7 +30,7 @@ public:
     QLineEdit *EdID;
     QComboBox *CbTipo;
     QLineEdit *EdUsuario, *EdLancadoEm;
-    QDateEdit *EdData;
+    CampoData *EdData;
     QLineEdit *EdHistorico, *EdDocumento, *EdValor, *EdObs;
     QPushButton *BuOK, *BuCancelar, *BuExcluir, *BuFechar;
 

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -159,6 +158,7 @@ void TFrRelBalancete::Preparar(QDate de, QDate ate)
 
 void TFrRelBalancete::BuListarClick()
 {
+    if (!EdDataInicial->conferir() || !EdDataFinal->conferir()) return;
     BuVisualizar->setEnabled(false);
     // an inverted period would drop movements and print wrong balances
     if (!PeriodosEmOrdem({{EdDataFinal->date() < EdDataInicial->date(), EdDataFinal}})) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "common/report/Report.h"
 #include "movimentos/Balancete.h"
 
@@ -7,7 +8,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -45,7 +45,7 @@ public:
     // when not given), "Todas", no result.
     void Preparar(QDate de = {}, QDate ate = {});
 
-    QDateEdit *EdDataInicial, *EdDataFinal;
+    CampoData *EdDataInicial, *EdDataFinal;
     QComboBox *CbCaixa;
     QPushButton *BuListar, *BuVisualizar, *BuExcel, *BuFechar;
     QProgressBar *PbProgresso;

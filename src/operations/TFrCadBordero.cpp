@@ -1,5 +1,6 @@
 #include "operations/TFrCadBordero.h"
 
+#include "common/ui/CampoData.h"
 #include "common/cadastro/EventosFoco.h"
 #include "common/ui/Dialogos.h"
 #include "common/values/DataHora.h"
@@ -45,8 +46,7 @@ TFrCadBordero::TFrCadBordero(QWidget *parent)
     EdOperacao = campo(info, "EdOperacao", 10);
     EdCedente = campo(info, "EdCedente", 20);
     EdCedenteDV = campo(info, "EdCedenteDV", 5);
-    EdDtMov = campo(info, "EdDtMov", 10);
-    EdDtMov->setInputMask(QStringLiteral("99/99/9999;_"));
+    EdDtMov = novoCampoData(info, "EdDtMov");
     EdCarteira = campo(info, "EdCarteira", 20);
     EdTitulo = campo(info, "EdTitulo", 20);
     EdDevedor = campo(info, "EdDevedor", 200);

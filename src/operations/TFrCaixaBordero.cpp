@@ -3,6 +3,7 @@
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/cadastro/EventosFoco.h"
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -14,7 +15,6 @@
 #include "operations/TFrCadBordero.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,14 +39,9 @@ QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
     return b;
 }
 
-QDateEdit *campoData(QWidget *pai, const char *nome)
+CampoData *campoData(QWidget *pai, const char *nome)
 {
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QLatin1String(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setLocale(localeBR());
-    return d;
+    return novaData(pai, nome);
 }
 
 } // namespace
@@ -144,7 +139,7 @@ TFrCaixaBordero::TFrCaixaBordero(QWidget *parent)
     layout->addWidget(GbDescontar, 1);
     layout->addLayout(totalLote);
     layout->addLayout(baixo);
-    resize(1100, 720);
+    resize(1000, 700);
 
     QWidget *ordem[] = {DtIni,     DtFim,          CbListaOrigem,  CbSituacaoLista, BuListar,  EdCodBordero,
                         GrPendentes, BuIncluir,    BuIncluirTodos, BuExcluirTodos,  BuExcluir, BuAlterar,
@@ -288,6 +283,7 @@ const deposito::Lista &TFrCaixaBordero::lote() const
 
 void TFrCaixaBordero::BuListarClick()
 {
+    if (!DtIni->conferir() || !DtFim->conferir()) return;
     listas_->esvaziar();
     if (!PeriodosEmOrdem({{DtIni->date().isValid() && DtFim->date().isValid() && DtFim->date() < DtIni->date(), DtFim}})) {
         listas_->atualizar();

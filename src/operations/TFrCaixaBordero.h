@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "operations/Bordero.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +26,7 @@ public:
     explicit TFrCaixaBordero(QWidget *parent = nullptr);
 
     // Filters.
-    QDateEdit *DtIni, *DtFim;
+    CampoData *DtIni, *DtFim;
     QComboBox *CbListaOrigem, *CbSituacaoLista;
     QPushButton *BuListar;
     // The borderô.

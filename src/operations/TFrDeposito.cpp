@@ -1,5 +1,6 @@
 #include "operations/TFrDeposito.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCheque.h"
 #include "common/ui/Dialogos.h"
@@ -30,7 +31,6 @@ using deposito::Lista;
 
 namespace {
 
-const QString MascaraData = QStringLiteral("99/99/9999;_");
 const QString Todas = QStringLiteral("Todas");
 const QString TituloDeposito = QStringLiteral("Depósito");
 
@@ -44,10 +44,8 @@ QPushButton *botao(QWidget *pai, const QString &texto, const char *nome)
 
 QLineEdit *campoData(QWidget *pai, const char *nome)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setInputMask(MascaraData);
-    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    auto *e = novoCampoData(pai, nome);
+    e->setMaximumWidth(e->sizeHint().width());
     return e;
 }
 
@@ -154,7 +152,7 @@ TFrDeposito::TFrDeposito(QWidget *parent)
     layout->addLayout(meio);
     layout->addWidget(GbDepositar, 1);
     layout->addLayout(baixo);
-    resize(1100, 720);
+    resize(1000, 700);
 
     QWidget *ordem[] = {DtIni, DtFim, MeDtEmiINI, MeDtEmiFIM, CbListaOrigem, CbSituacaoLista, EdDestinoFiltro, BuListar,
                         GrPendentes, BuIncluir, BuIncluirTodos, BuExcluirTodos, BuExcluir, BuAlterar, GrDepositar,

@@ -1,5 +1,6 @@
 #include "operations/TFrDescontoCheque.h"
 
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -7,7 +8,6 @@
 #include "data/ArqIni.h"
 #include "data/TDM.h"
 
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,10 +122,8 @@ TFrDescontoCheque::TFrDescontoCheque(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Desconto de Cheques"));
     resize(1000, 580);
 
-    EdDataBase = new QDateEdit(QDate::currentDate());
-    EdDataBase->setObjectName(QStringLiteral("EdDataBase"));
-    EdDataBase->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdDataBase->setCalendarPopup(true);
+    EdDataBase = novaData(nullptr, "EdDataBase");
+    EdDataBase->setDate(QDate::currentDate());
 
     EdTaxaJuro = new QDoubleSpinBox;
     EdTaxaJuro->setObjectName(QStringLiteral("EdTaxaJuro"));
@@ -266,6 +264,7 @@ void TFrDescontoCheque::listaMudou()
 
 void TFrDescontoCheque::BuGerarValoresClick()
 {
+    if (!EdDataBase->conferir()) return;
     EdTaxaJuro->interpretText();
     const double taxa = EdTaxaJuro->value();
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "common/report/DataSource.h"
 #include "common/report/Report.h"
 #include "operations/DescontoCheques.h"
@@ -7,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
-class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +49,7 @@ public:
     // 1 once a save wrote at least one cheque since the screen was opened.
     int Tag = 0;
 
-    QDateEdit *EdDataBase;
+    CampoData *EdDataBase;
     QDoubleSpinBox *EdTaxaJuro;
     QPushButton *BuGerarValores;
     QPushButton *BuImprimir;

@@ -3,6 +3,7 @@
 #include "cheques/PesquisaTela.h"
 #include "common/report/FonteLinhas.h"
 #include "common/report/Format.h"
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
@@ -14,7 +15,6 @@
 #include "operations/ModeloTabela.h"
 #include "operations/TFrRemessaCustodia.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -84,10 +84,8 @@ TFrOperacoes::~TFrOperacoes() = default;
 void TFrOperacoes::montarTela()
 {
     auto data = [this](const char *nome) {
-        auto *d = new QDateEdit(hoje(), this);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+        auto *d = keva::novaData(this, nome);
+        d->setDate(hoje());
         return d;
     };
     DtIni = data("DtIni");
@@ -262,6 +260,7 @@ void TFrOperacoes::fecharDetalhes()
 
 void TFrOperacoes::BuListarClick()
 {
+    if (!DtIni->conferir() || !DtFim->conferir()) return;
     BuImprimir->setEnabled(false);
     BuVisualizar->setEnabled(false);
     BuExcluir->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "common/report/Report.h"
 #include "operations/Operacoes.h"
 
@@ -7,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-class QDateEdit;
 class QPushButton;
 class QTableView;
 
@@ -29,7 +29,7 @@ public:
     explicit TFrOperacoes(QWidget *parent = nullptr);
     ~TFrOperacoes() override;
 
-    QDateEdit *DtIni, *DtFim;
+    CampoData *DtIni, *DtFim;
     QPushButton *BuListar, *BuRemessa, *BuImprimir;
     QTableView *GrOperacoes, *GrDetalhes;
     QPushButton *BuVisualizar, *BuExcluir, *BuFechar;

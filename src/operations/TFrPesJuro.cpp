@@ -10,6 +10,7 @@
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
+#include "common/ui/RolagemLateral.h"
 #include "data/TDM.h"
 #include "operations/PesquisaJuro.h"
 
@@ -180,7 +181,7 @@ void TFrPesJuro::montarTela()
         rodape->addWidget(b);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gb);
+    layout->addWidget(rolagemLateral(gb, this));
     layout->addWidget(abas, 1);
     layout->addLayout(rodape);
     resize(1000, 680);

@@ -5,6 +5,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/Format.h"
 #include "common/report/GerarXLS.h"
+#include "common/ui/Controles.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
@@ -14,7 +15,6 @@
 #include "data/TDM.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,10 +80,8 @@ void TFrPesqOperacoes::montarTela()
     auto *gb = new QGroupBox(QStringLiteral("Filtros"), this);
     auto *g = new QGridLayout(gb);
     auto data = [gb](const char *nome) {
-        auto *d = new QDateEdit(hoje(), gb);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
+        auto *d = keva::novaData(gb, nome);
+        d->setDate(hoje());
         return d;
     };
     DtIni = data("DtIni");
@@ -287,6 +285,7 @@ void TFrPesqOperacoes::fecharLista()
 
 void TFrPesqOperacoes::BuListarClick()
 {
+    if (!DtIni->conferir() || !DtFim->conferir()) return;
     BuImprimir->setEnabled(false);
     BuExcel->setEnabled(false);
     ordenacao_->limpar();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/CampoData.h"
 #include "common/report/Report.h"
 #include "operations/Operacoes.h"
 
@@ -7,7 +8,6 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -27,7 +27,7 @@ public:
     explicit TFrPesqOperacoes(QWidget *parent = nullptr);
     ~TFrPesqOperacoes() override;
 
-    QDateEdit *DtIni, *DtFim;
+    CampoData *DtIni, *DtFim;
     QLineEdit *EdBanco, *EdAgencia, *EdConta, *EdCheque, *EdDestino, *EdObservacao;
     QComboBox *CbOrigem, *CbSitDe, *CbSitPara, *CbSitAtual, *CbUsuario;
     QPushButton *BuListar;

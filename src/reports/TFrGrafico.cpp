@@ -1,5 +1,6 @@
 #include "reports/TFrGrafico.h"
 
+#include "common/ui/CampoData.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/NavegacaoTeclado.h"
@@ -84,14 +85,10 @@ TFrGrafico::TFrGrafico(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Gráficos"));
     auto *l = new QVBoxLayout(this);
     auto *filtros = new QHBoxLayout;
-    EdDataIni = new QLineEdit;
-    EdDataIni->setObjectName(QStringLiteral("EdDataIni"));
-    EdDataFim = new QLineEdit;
-    EdDataFim->setObjectName(QStringLiteral("EdDataFim"));
-    for (QLineEdit *e : {EdDataIni, EdDataFim}) {
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    }
+    EdDataIni = novoCampoData(nullptr, "EdDataIni");
+    EdDataFim = novoCampoData(nullptr, "EdDataFim");
+    for (QLineEdit *e : {EdDataIni, EdDataFim})
+        e->setMaximumWidth(e->sizeHint().width());
     // Set once: the dates are kept from one opening to the next.
     const QDate hj = hoje();
     EdDataIni->setText(formatarData(QDate(hj.year(), hj.month(), 1)));

@@ -5,6 +5,7 @@
 #include "common/report/FonteLinhas.h"
 #include "common/report/GerarXLS.h"
 #include "common/report/LeituraEmSegundoPlano.h"
+#include "common/ui/CampoData.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/PeriodoTela.h"
 #include "common/ui/Grade.h"
@@ -36,8 +37,6 @@ namespace keva {
 using namespace relcheques;
 
 namespace {
-
-const QString kMascaraData = QStringLiteral("99/99/9999;_");
 
 QString hojeTexto() { return formatarData(hoje()); }
 
@@ -118,10 +117,8 @@ TelaRelCheques::TelaRelCheques(const QString &nome, const QString &titulo, QWidg
 
 QLineEdit *TelaRelCheques::novaData(const char *nome)
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(kMascaraData);
-    e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    auto *e = novoCampoData(nullptr, nome);
+    e->setMaximumWidth(e->sizeHint().width());
     e->setText(hojeTexto());
     return e;
 }

@@ -93,7 +93,7 @@ TFrMenu::TFrMenu(Ganchos ganchos, QWidget *parent) : QMainWindow(parent), gancho
 {
     setWindowTitle(QStringLiteral("Controle de Cheques KEVA"));
     setObjectName(QStringLiteral("FrMenu"));
-    resize(1100, 720);
+    resize(1000, 700);
     criarAcoes();
     montarMenuAplicacao();
     montarBarra();

@@ -10,6 +10,7 @@
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
+#include "common/ui/RolagemLateral.h"
 #include "data/TDM.h"
 #include "titulos/PesquisaTitulo.h"
 #include "titulos/TFrTitulo.h"
@@ -176,7 +177,7 @@ void TFrPesChequeTitulos::montarTela()
     totais->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gbFiltros);
+    layout->addWidget(rolagemLateral(gbFiltros, this));
     layout->addLayout(botoes);
     layout->addWidget(GrPesquisa, 1);
     layout->addLayout(totais);

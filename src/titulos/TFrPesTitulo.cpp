@@ -9,6 +9,7 @@
 #include "common/ui/NavegacaoTeclado.h"
 #include "common/ui/RegistroTelas.h"
 #include "common/values/DataHora.h"
+#include "common/ui/RolagemLateral.h"
 #include "data/TDM.h"
 #include "titulos/PesquisaTitulo.h"
 #include "titulos/TFrTitulo.h"
@@ -185,7 +186,7 @@ void TFrPesTitulo::montarTela()
     }
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gbFiltros);
+    layout->addWidget(rolagemLateral(gbFiltros, this));
     layout->addLayout(botoes);
     layout->addWidget(PcResultado, 1);
     layout->addLayout(totais);

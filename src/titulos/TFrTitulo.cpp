@@ -1,5 +1,6 @@
 #include "titulos/TFrTitulo.h"
 
+#include "common/ui/CampoData.h"
 #include "cheques/LancamentoCheque.h"
 #include "cheques/Situacoes.h"
 #include "cheques/TFrCadOrigem.h"
@@ -43,7 +44,6 @@ namespace {
 
 const QString mascaraCPF = QStringLiteral("999.999.999-99;_");
 const QString mascaraCNPJ = QStringLiteral("99.999.999/9999-99;_");
-const QString mascaraData = QStringLiteral("99/99/9999;_");
 
 QLineEdit *novoEdit(QWidget *pai, const char *nome, int tamanho = 0)
 {
@@ -176,12 +176,9 @@ void TFrTitulo::montarTela()
     EdCPF->setInputMask(mascaraCPF);
     EdCNPJ = novoEdit(this, "EdCNPJ");
     EdCNPJ->setInputMask(mascaraCNPJ);
-    EdEmissao = novoEdit(this, "EdEmissao");
-    EdEmissao->setInputMask(mascaraData);
-    EdVencimento = novoEdit(this, "EdVencimento");
-    EdVencimento->setInputMask(mascaraData);
-    EdProxCobranca = novoEdit(this, "EdProxCobranca");
-    EdProxCobranca->setInputMask(mascaraData);
+    EdEmissao = novoCampoData(this, "EdEmissao");
+    EdVencimento = novoCampoData(this, "EdVencimento");
+    EdProxCobranca = novoCampoData(this, "EdProxCobranca");
     EdProxCobranca->setToolTip(QStringLiteral("Próxima Cobrança ( Não é obrigatório )"));
     EdDestino = novoEdit(this, "EdDestino", 200);
     EdObservacao = novoEdit(this, "EdObservacao", 250);

@@ -1,5 +1,6 @@
 #include "titulos/TFrTituloAssistente.h"
 
+#include "common/ui/CampoData.h"
 #include "common/cadastro/EventosFoco.h"
 #include "common/ui/Dialogos.h"
 #include "common/ui/Grade.h"
@@ -92,9 +93,7 @@ TFrTituloAssistente::TFrTituloAssistente(QWidget *parent)
     EdValor = new QLineEdit(this);
     EdValor->setObjectName(QStringLiteral("EdValor"));
     EdValor->setAlignment(Qt::AlignRight);
-    EdVencimento = new QLineEdit(this);
-    EdVencimento->setObjectName(QStringLiteral("EdVencimento"));
-    EdVencimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    EdVencimento = novoCampoData(this, "EdVencimento");
     EdParcelas = new QSpinBox(this);
     EdParcelas->setObjectName(QStringLiteral("EdParcelas"));
     EdParcelas->setRange(0, 999);

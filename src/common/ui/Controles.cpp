@@ -1,6 +1,7 @@
 #include "common/ui/Controles.h"
 
-#include <QDateEdit>
+#include "common/ui/CampoData.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -26,12 +27,12 @@ QLineEdit *novoCampo(QWidget *pai, const char *nome, int maximo, bool soLeitura)
     return e;
 }
 
-QDateEdit *novaData(QWidget *pai, const char *nome)
+CampoData *novaData(QWidget *pai, const char *nome)
 {
-    auto *d = new QDateEdit(pai);
+    auto *d = new CampoData(pai);
     d->setObjectName(QLatin1String(nome));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
+    d->setConferirAoSair(true);
+    d->setPermiteVazio(false);
     return d;
 }
 
