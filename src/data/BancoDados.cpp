@@ -43,6 +43,15 @@ QString frasePorCodigo(int codigo)
     }
 }
 
+// A restore on another workstation puts a new file in place of the one this
+// connection opened: what it reads is the old file, and it cannot write.
+static void conferirArquivo(sqlite3 *db)
+{
+    int mudou = 0;
+    if (db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &mudou) == SQLITE_OK && mudou)
+        throw ErroBanco(QStringLiteral("O banco de dados foi restaurado em outra estação; feche e abra o sistema."), SQLITE_READONLY_DBMOVED);
+}
+
 // ---------------------------------------------------------------- Parametros
 
 Parametros::Parametros(std::initializer_list<std::pair<QString, Valor>> lista)
@@ -326,18 +335,9 @@ void BancoDados::definirEspera(int ms)
     else sqlite3_busy_timeout(db_, ms);
 }
 
-// A restore on another workstation puts a new file in place of the one this
-// connection opened: what it reads is the old file, and it cannot write.
-void BancoDados::conferirArquivo() const
-{
-    int mudou = 0;
-    if (db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &mudou) == SQLITE_OK && mudou)
-        throw ErroBanco(QStringLiteral("O banco de dados foi restaurado em outra estação; feche e abra o sistema."), SQLITE_READONLY_DBMOVED);
-}
-
 void BancoDados::falhar(const QString &contexto) const
 {
-    conferirArquivo();
+    conferirArquivo(db_);
     const int codigo = sqlite3_extended_errcode(db_);
     const QString motor = textoMotor(db_);
     static const QRegularExpression jaExiste(QStringLiteral("already exists|^duplicate column name"));
@@ -381,7 +381,7 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
         pg_->emTransacao = profundidade_ > 0;
         return pg_->executar(t.sql, valoresDe(t, p), saida, t.colunas);
     }
-    if (profundidade_ == 0) conferirArquivo();
+    if (profundidade_ == 0) conferirArquivo(db_);
     // Back to the cache when done, reset, whatever happens.
     struct Emprestado {
         Preparados &cache;
@@ -818,7 +818,7 @@ Transacao::Transacao(BancoDados &bd) : bd_(bd)
 {
     if (bd_.profundidade_ == 0) {
         if (bd_.precisaReabrir_) bd_.reabrir();
-        bd_.conferirArquivo();
+        conferirArquivo(bd_.db_);
         bd_.executarDireto(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         savepoint_ = QStringLiteral("keva_sp_%1").arg(++bd_.seqSavepoint_);

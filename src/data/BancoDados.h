@@ -152,7 +152,6 @@ private:
     void executarEstrutura(const struct EstruturaPendente &e);
     bool executarDiretoSilencioso(const QString &sqlMotor);
     void reabrir();
-    void conferirArquivo() const;
     [[noreturn]] void falhar(const QString &contexto = {}) const;
 
     // Statements run again and again (an import's per-record lookups and

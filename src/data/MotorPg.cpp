@@ -213,6 +213,9 @@ void MotorPg::garantirConexao()
                             SQLITE_CANTOPEN, ErroBanco::Natureza::Outra, motor);
         }
     }
+    // the server may be another copy of the database (restored): its
+    // catalogue numbers are read again
+    esquecerTipos();
     abrirSessao();
 }
 

@@ -3,7 +3,7 @@
 #include "common/values/DataHora.h"
 #include "data/BancoDados.h"
 #include "data/FuncoesSql.h"
-#include "data/schema/BancoNovo.h"
+#include "data/schema/TamanhosTexto.h"
 
 #include <QDir>
 #include <QFile>

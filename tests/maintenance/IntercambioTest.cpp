@@ -2,7 +2,7 @@
 #include "../support/BancoApp.h"
 #include "../support/FalhaSimulada.h"
 #include "common/values/DataHora.h"
-#include "data/schema/BancoNovo.h"
+#include "data/schema/TamanhosTexto.h"
 #include "maintenance/Intercambio.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "data/BancoDados.h"
 #include "data/schema/AtualizacaoBd.h"
+#include "data/schema/TamanhosTexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
