@@ -48,6 +48,15 @@ QString frasePorCodigo(int codigo)
     }
 }
 
+// A restore on another workstation puts a new file in place of the one this
+// connection opened: what it reads is the old file, and it cannot write.
+static void conferirArquivo(sqlite3 *db)
+{
+    int mudou = 0;
+    if (db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &mudou) == SQLITE_OK && mudou)
+        throw ErroBanco(QStringLiteral("O banco de dados foi restaurado em outra estação; feche e abra o sistema."), SQLITE_READONLY_DBMOVED);
+}
+
 // ---------------------------------------------------------------- Parametros
 
 Parametros::Parametros(std::initializer_list<std::pair<QString, Valor>> lista)
@@ -173,6 +182,15 @@ void ligar(sqlite3_stmt *st, int i, const Valor &v)
     }
 }
 
+// A text with a NUL would be kept whole on the file and cut at the NUL on
+// the server: neither engine gets one, so both keep the same texts.
+void recusarNulo(const Valor &v, const QString &parametro)
+{
+    if (v.tipo() == Valor::Tipo::Texto && v.texto().contains(QChar(u'\0')))
+        throw ErroBanco(QStringLiteral("O texto de %1 contém um caractere nulo, que o banco de dados não grava; retire-o e tente novamente.").arg(parametro),
+                        SQLITE_MISMATCH);
+}
+
 // The value of each placeholder of a translated statement, in order.
 std::vector<Valor> valoresDe(const sql::Traduzido &t, const Parametros &p)
 {
@@ -184,6 +202,7 @@ std::vector<Valor> valoresDe(const sql::Traduzido &t, const Parametros &p)
         Valor v;
         if (!p.valorDe(t.nomes[i], ocorrencia, v))
             throw ErroBanco(QStringLiteral("Nenhum valor informado para o parâmetro :%1").arg(t.nomes[i]));
+        recusarNulo(v, t.nomes[i]);
         r.push_back(std::move(v));
     }
     return r;
@@ -332,6 +351,7 @@ void BancoDados::definirEspera(int ms)
 
 void BancoDados::falhar(const QString &contexto) const
 {
+    conferirArquivo(db_);
     const int codigo = sqlite3_extended_errcode(db_);
     const QString motor = textoMotor(db_);
     static const QRegularExpression jaExiste(QStringLiteral("already exists|^duplicate column name"));
@@ -375,6 +395,7 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
         pg_->emTransacao = profundidade_ > 0;
         return pg_->executar(t.sql, valoresDe(t, p), saida, t.colunas);
     }
+    if (profundidade_ == 0) conferirArquivo(db_);
     // Back to the cache when done, reset, whatever happens.
     struct Emprestado {
         Preparados &cache;
@@ -411,6 +432,7 @@ int BancoDados::executarTraduzido(const QString &texto, const Parametros &p, Lin
         Valor v;
         if (!p.valorDe(t.nomes[i], ocorrencia, v))
             throw ErroBanco(QStringLiteral("Nenhum valor informado para o parâmetro :%1").arg(t.nomes[i]));
+        recusarNulo(v, t.nomes[i]);
         ligar(c.st, i + 1, v);
     }
     const int ncol = sqlite3_column_count(c.st);
@@ -548,6 +570,7 @@ void BancoDados::compactar()
 {
     if (profundidade_ > 0) throw ErroBanco(QStringLiteral("Compactação do banco de dados dentro de uma transação"));
     if (pg_) {
+        pg_->garantirConexao();
         pg_->executarDireto(QStringLiteral("VACUUM"));
         return;
     }
@@ -811,6 +834,7 @@ Transacao::Transacao(BancoDados &bd) : bd_(bd)
 {
     if (bd_.profundidade_ == 0) {
         if (bd_.precisaReabrir_) bd_.reabrir();
+        conferirArquivo(bd_.db_);
         bd_.executarDireto(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         savepoint_ = QStringLiteral("keva_sp_%1").arg(++bd_.seqSavepoint_);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdlib>
@@ -147,22 +148,77 @@ std::unique_ptr<MotorPg> MotorPg::conectar(const QString &conexao)
 {
     std::unique_ptr<MotorPg> m(new MotorPg);
     const QByteArray texto = conexao.toUtf8();
-    m->con_ = PQconnectdb(texto.constData());
-    if (!m->con_ || PQstatus(m->con_) != CONNECTION_OK) {
-        const QString motor = m->con_ ? QString::fromUtf8(PQerrorMessage(m->con_)).trimmed() : QStringLiteral("sem memória");
-        throw ErroBanco(QStringLiteral("Não foi possível conectar ao servidor do banco de dados.\nDetalhe: %1").arg(motor), SQLITE_CANTOPEN,
-                        ErroBanco::Natureza::Outra, motor);
-    }
-    PQsetClientEncoding(m->con_, "UTF8");
+    const QByteArray prazo = QByteArray::number(PrazoConexao);
+    // The bounds come first: the connection text (a "key=value" text or a
+    // URI, expanded from dbname) may set its own.
+    const char *chaves[] = {"connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                            "dbname", nullptr};
+    const char *valores[] = {prazo.constData(), "1", "30", "10", "3", "60000", texto.constData(), nullptr};
+    QElapsedTimer relogio;
+    relogio.start();
+    m->con_ = PQconnectdbParams(chaves, valores, 1);
+    if (!m->con_ || PQstatus(m->con_) != CONNECTION_OK)
+        m->falharConexao(m->con_ ? QString::fromUtf8(PQerrorMessage(m->con_)).trimmed() : QStringLiteral("sem memória"), relogio.elapsed());
+    m->abrirSessao();
+    return m;
+}
+
+// What the connection keeps besides the database's own objects: set again
+// after a reconnection.
+void MotorPg::abrirSessao()
+{
+    PQsetClientEncoding(con_, "UTF8");
     // Naive local date-times as on the workstation: the server's own time
     // zone may be another.
     QString zona = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     if (zona.isEmpty() || zona.contains(u'\'')) zona = QStringLiteral("UTC");
-    m->executarDireto(QStringLiteral("SET search_path = public, keva"));
-    m->executarDireto(QStringLiteral("SET TimeZone = '%1'").arg(zona));
-    m->executarDireto(QStringLiteral("SET standard_conforming_strings = on"));
-    m->definirEspera(5000);
-    return m;
+    executarDireto(QStringLiteral("SET search_path = public, keva"));
+    executarDireto(QStringLiteral("SET TimeZone = '%1'").arg(zona));
+    executarDireto(QStringLiteral("SET standard_conforming_strings = on"));
+    executarDireto(QStringLiteral("SET statement_timeout = '%1min'").arg(PrazoComando));
+    definirEspera(esperaMs_);
+}
+
+void MotorPg::falharConexao(const QString &motor, qint64 decorridoMs) const
+{
+    // the bound in force (the connection text may have set another)
+    int prazo = 0;
+    if (con_)
+        if (PQconninfoOption *opcoes = PQconninfo(con_)) {
+            for (PQconninfoOption *o = opcoes; o->keyword; ++o)
+                if (qstrcmp(o->keyword, "connect_timeout") == 0 && o->val) prazo = std::atoi(o->val);
+            PQconninfoFree(opcoes);
+        }
+    // libpq counts whole seconds: it may give up a little before the bound
+    if (prazo > 0 && decorridoMs >= (prazo - 1) * 1000LL)
+        throw ErroBanco(QStringLiteral("O servidor do banco de dados não respondeu em %1 segundos; verifique a rede e o servidor e tente novamente.\nDetalhe: %2")
+                            .arg(prazo)
+                            .arg(motor),
+                        SQLITE_CANTOPEN, ErroBanco::Natureza::Outra, motor);
+    throw ErroBanco(QStringLiteral("Não foi possível conectar ao servidor do banco de dados.\nDetalhe: %1").arg(motor), SQLITE_CANTOPEN,
+                    ErroBanco::Natureza::Outra, motor);
+}
+
+void MotorPg::garantirConexao()
+{
+    if (PQstatus(con_) == CONNECTION_OK) return;
+    QElapsedTimer relogio;
+    relogio.start();
+    PQreset(con_);
+    if (PQstatus(con_) != CONNECTION_OK) {
+        const QString motor = QString::fromUtf8(PQerrorMessage(con_)).trimmed();
+        try {
+            falharConexao(motor, relogio.elapsed());
+        } catch (const ErroBanco &e) {
+            if (!e.mensagem().startsWith(QLatin1String("Não foi possível conectar"))) throw;
+            throw ErroBanco(QStringLiteral("A conexão com o servidor do banco de dados falhou; verifique a rede e tente novamente.\nDetalhe: %1").arg(motor),
+                            SQLITE_CANTOPEN, ErroBanco::Natureza::Outra, motor);
+        }
+    }
+    // the server may be another copy of the database (restored): its
+    // catalogue numbers are read again
+    esquecerTipos();
+    abrirSessao();
 }
 
 MotorPg::~MotorPg()
@@ -193,7 +249,9 @@ void MotorPg::falhar(const PGresult *r, const QString &contexto) const
     const QString estado = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
     QString motor = r ? QString::fromUtf8(PQresultErrorMessage(r)).trimmed() : QString();
     if (motor.isEmpty()) motor = QString::fromUtf8(PQerrorMessage(con_)).trimmed();
-    const int codigo = codigoDe(estado);
+    // a lost connection, whatever the server managed to say before it went
+    const bool caiu = con_ && PQstatus(con_) == CONNECTION_BAD;
+    const int codigo = caiu ? SQLITE_CANTOPEN : codigoDe(estado);
     static const char *jaExiste[] = {"42P07", "42701", "42710", "42P06", "42723"};
     bool existe = false;
     for (const char *e : jaExiste) if (estado == QLatin1String(e)) existe = true;
@@ -202,6 +260,9 @@ void MotorPg::falhar(const PGresult *r, const QString &contexto) const
         frase = QStringLiteral("O banco de dados não tem a tabela ou o campo que esta operação usa; a atualização do banco pode não ter terminado.");
     else if (codigo == SQLITE_CANTOPEN)
         frase = QStringLiteral("A conexão com o servidor do banco de dados falhou; verifique a rede e tente novamente.");
+    else if (codigo == SQLITE_INTERRUPT && !interrompido_)
+        frase = QStringLiteral("O servidor do banco de dados não concluiu a operação em %1 minutos e ela foi cancelada; tente novamente mais tarde.")
+                    .arg(PrazoComando);
     QString msg = frase + QStringLiteral("\nDetalhe: ") + motor;
     if (!contexto.isEmpty()) msg = contexto + QStringLiteral(": ") + msg;
     throw ErroBanco(msg, codigo, existe ? ErroBanco::Natureza::JaExiste : ErroBanco::Natureza::Outra, motor);
@@ -210,8 +271,23 @@ void MotorPg::falhar(const PGresult *r, const QString &contexto) const
 void MotorPg::executarDireto(const QString &sqlMotor)
 {
     const QByteArray b = sqlMotor.toUtf8();
+    const bool viva = PQstatus(con_) == CONNECTION_OK;
     Resultado r{PQexec(con_, b.constData())};
-    if (!ok(r.r)) falhar(r.r);
+    if (!ok(r.r)) {
+        if (viva && sqlMotor == QLatin1String("COMMIT")) falharIncerto(r.r);
+        falhar(r.r);
+    }
+}
+
+// The connection went while the server had a commit in hand: it may have
+// been written. Saying "failed" would have the user type it again.
+void MotorPg::falharIncerto(const pg_result *r) const
+{
+    if (PQstatus(con_) != CONNECTION_BAD) return;
+    const QString motor = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(con_)).trimmed();
+    throw ErroBanco(QStringLiteral("A conexão com o servidor caiu durante a gravação; ela pode ter sido gravada. Confira antes de repetir.\nDetalhe: %1")
+                        .arg(motor),
+                    SQLITE_CANTOPEN, ErroBanco::Natureza::Outra, motor);
 }
 
 bool MotorPg::executarSilencioso(const QString &sqlMotor)
@@ -223,6 +299,7 @@ bool MotorPg::executarSilencioso(const QString &sqlMotor)
 
 void MotorPg::comecar()
 {
+    garantirConexao();
     executarDireto(QStringLiteral("BEGIN"));
     // One writer at a time, as on the file (BEGIN IMMEDIATE): every
     // "read the last number, write the next" inside a transaction is safe,
@@ -234,10 +311,16 @@ void MotorPg::comecar()
     }
 }
 
-void MotorPg::definirEspera(int ms) { executarDireto(QStringLiteral("SET lock_timeout = %1").arg(std::max(ms, 1))); }
+void MotorPg::definirEspera(int ms)
+{
+    esperaMs_ = std::max(ms, 1);
+    // kept for a reconnection: a lost connection gets it when it is made again
+    if (PQstatus(con_) == CONNECTION_OK) executarDireto(QStringLiteral("SET lock_timeout = %1").arg(esperaMs_));
+}
 
 void MotorPg::interromper()
 {
+    interrompido_ = true;
     if (PGcancel *c = PQgetCancel(con_)) {
         char erro[256];
         PQcancel(c, erro, sizeof erro);
@@ -398,6 +481,8 @@ int MotorPg::executar(const QString &sqlMotor, const std::vector<Valor> &valores
         ponteiros[size_t(i)] = b.constData();
     }
     const bool protegido = emTransacao;
+    if (!protegido) garantirConexao();
+    interrompido_ = false;
     if (protegido) executarDireto(QStringLiteral("SAVEPOINT keva_cmd"));
     const QByteArray sqlB = sqlMotor.toUtf8();
     Resultado r{PQexecParams(con_, sqlB.constData(), n, tipos.data(), ponteiros.data(), tamanhos.data(), formatos.data(), 0)};
@@ -405,6 +490,10 @@ int MotorPg::executar(const QString &sqlMotor, const std::vector<Valor> &valores
         if (protegido) {
             executarSilencioso(QStringLiteral("ROLLBACK TO SAVEPOINT keva_cmd"));
             executarSilencioso(QStringLiteral("RELEASE SAVEPOINT keva_cmd"));
+        } else if (!sqlMotor.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+            // a write on its own is its own commit; the server told nothing
+            // (no error of its own) before the connection went
+            if (QByteArray(PQresultErrorField(r.r, PG_DIAG_SQLSTATE)).isEmpty()) falharIncerto(r.r);
         }
         falhar(r.r);
     }

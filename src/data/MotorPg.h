@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,13 @@ class MotorPg {
 public:
     // Connects with a libpq connection text ("host=... dbname=... user=...");
     // the password comes from libpq's password file or PGPASSWORD, never
-    // from the text the program keeps. Throws ErroBanco.
+    // from the text the program keeps. Throws ErroBanco. Unless the text
+    // says otherwise, the connection waits at most PrazoConexao seconds,
+    // keeps itself alive over idle networks and gives up on data the
+    // network never delivers.
     static std::unique_ptr<MotorPg> conectar(const QString &conexao);
+    static constexpr int PrazoConexao = 10;  // seconds
+    static constexpr int PrazoComando = 10;  // minutes: long reports still finish
     ~MotorPg();
 
     // One statement already in the engine's text, $n bound to valores in
@@ -30,6 +36,10 @@ public:
     bool executarSilencioso(const QString &sqlMotor);
 
     void comecar();          // the outermost transaction: one writer at a time
+    // Outside a transaction, a connection lost since its last use is
+    // connected again, with the session as it was set. Throws ErroBanco
+    // while the server cannot be reached.
+    void garantirConexao();
     bool emTransacao = false;
     void definirEspera(int ms);
     void interromper();
@@ -44,13 +54,19 @@ public:
     void prepararEsquema();
 
     [[noreturn]] void falhar(const pg_result *r, const QString &contexto = {}) const;
+    // Throws the "may have been written" error when the connection is gone.
+    void falharIncerto(const pg_result *r) const;
 
 private:
     MotorPg() = default;
+    void abrirSessao();
+    [[noreturn]] void falharConexao(const QString &motor, qint64 decorridoMs) const;
     QString tipoDeclarado(unsigned int tabela, int coluna);
     std::vector<QString> tiposDoPrimeiroRamo(const QString &sqlMotor);
 
     pg_conn *con_ = nullptr;
+    int esperaMs_ = 5000;
+    std::atomic<bool> interrompido_{false};
     QHash<unsigned int, QHash<int, QString>> tipos_;
     QHash<QString, std::vector<QString>> tiposRamo_; // by the first SELECT of a compound one
 };

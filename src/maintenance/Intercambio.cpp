@@ -3,11 +3,13 @@
 #include "common/values/DataHora.h"
 #include "data/BancoDados.h"
 #include "data/FuncoesSql.h"
+#include "data/schema/TamanhosTexto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -338,8 +340,48 @@ void gravarArquivo(const Pacote &p, const QString &arquivo)
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+
+// The first byte that is not valid UTF-8, by line and column (1-based,
+// columns in characters); nothing when all is valid. The XML reader decodes
+// ahead and places such an error at the start of the text it had decoded.
+std::optional<std::pair<int, int>> utf8Invalido(const QByteArray &d)
+{
+    int linha = 1, coluna = 1;
+    const auto *b = reinterpret_cast<const unsigned char *>(d.constData());
+    const qsizetype n = d.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        int extra = 0;
+        char32_t minimo = 0, cp = 0;
+        if (c < 0x80) extra = 0, cp = c;
+        else if ((c & 0xE0) == 0xC0) extra = 1, minimo = 0x80, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) extra = 2, minimo = 0x800, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) extra = 3, minimo = 0x10000, cp = c & 0x07;
+        else return std::make_pair(linha, coluna);
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (b[i + k] & 0xC0) != 0x80) return std::make_pair(linha, coluna);
+            cp = (cp << 6) | (b[i + k] & 0x3F);
+        }
+        if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::make_pair(linha, coluna);
+        i += extra + 1;
+        if (c == '\n') linha++, coluna = 1;
+        else coluna++;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Pacote lerXml(const QByteArray &dados)
 {
+    // Our files are UTF-8; one that declares another encoding is left to
+    // the reader.
+    static const QRegularExpression declarada(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+    const QString codificacao = declarada.match(QString::fromLatin1(dados.left(200))).captured(1);
+    if (codificacao.isEmpty() || codificacao.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+        if (const auto onde = utf8Invalido(dados))
+            recusar(QStringLiteral("o arquivo tem caracteres inválidos em UTF-8 (linha %1, coluna %2)").arg(onde->first).arg(onde->second));
     QXmlStreamReader x(dados);
     Pacote p;
     QHash<QString, int> porNome;
@@ -455,13 +497,67 @@ Pacote lerArquivo(const QString &arquivo)
 
 QString textoResumo(const Resumo &r)
 {
-    return QStringLiteral("Importação de cheques concluída:\r%1 novos\r%2 alterados\r%3 ignorados(já estavam cadastrados)")
-        .arg(r.novos)
-        .arg(r.alterados)
-        .arg(r.ignorados);
+    QString t = QStringLiteral("Importação de cheques concluída:\r%1 novos\r%2 alterados\r%3 ignorados(já estavam cadastrados)")
+                    .arg(r.novos)
+                    .arg(r.alterados)
+                    .arg(r.ignorados);
+    if (!r.recusados.isEmpty()) {
+        // a message box, not a report: the first ones
+        constexpr int Mostrados = 20;
+        t += QStringLiteral("\r%1 recusados (texto maior que o campo):\r").arg(r.recusados.size()) + r.recusados.mid(0, Mostrados).join(u'\r');
+        if (r.recusados.size() > Mostrados) t += QStringLiteral("\r… e mais %1").arg(r.recusados.size() - Mostrados);
+    }
+    return t;
 }
 
 namespace {
+
+// Each text field of the file and the column it is written to, with the
+// column's declared size: a longer text is never stored.
+class Tamanhos {
+public:
+    explicit Tamanhos(const Pacote &p)
+    {
+        const auto cheque = schema::tamanhosDeTexto(QStringLiteral("Cheque")), cliente = schema::tamanhosDeTexto(QStringLiteral("Cliente")),
+                   banco = schema::tamanhosDeTexto(QStringLiteral("BANCO")), origem = schema::tamanhosDeTexto(QStringLiteral("Origem")),
+                   situacao = schema::tamanhosDeTexto(QStringLiteral("SitCheque"));
+        auto ligar = [&](const QString &campo, const QHash<QString, int> &tabela, const QString &coluna, bool aparado) {
+            const int i = p.indice(campo);
+            const int n = tabela.value(coluna.toLower(), -1);
+            if (i >= 0 && n >= 0) campos_.push_back({i, n, aparado});
+        };
+        for (const QString &c : colunasCopiadas()) ligar(c, cheque, c, c == QLatin1String("Agencia") || c == QLatin1String("Conta") || c == QLatin1String("Cheque"));
+        ligar(QStringLiteral("Banco"), cheque, QStringLiteral("Banco"), true);
+        ligar(QStringLiteral("LOCAL_EXPORTADO"), cheque, QStringLiteral("LOCAL_EXPORTADO"), false);
+        ligar(QStringLiteral("NomeCliente"), cliente, QStringLiteral("nome"), true);
+        for (const QString &c : colunasCliente()) ligar(QStringLiteral("Cliente_") + c, cliente, c, false);
+        ligar(QStringLiteral("DESC_BAN"), banco, QStringLiteral("DESC_BAN"), true);
+        ligar(QStringLiteral("ABRV_BAN"), banco, QStringLiteral("ABRV_BAN"), true);
+        ligar(QStringLiteral("DESC_ORI"), origem, QStringLiteral("DESC_ORI"), true);
+        ligar(QStringLiteral("OBS_ORI"), origem, QStringLiteral("OBS_ORI"), true);
+        ligar(QStringLiteral("DESC_SIT"), situacao, QStringLiteral("DESC_SIT"), true);
+    }
+    // Empty when every text fits; else what a user reads about the record.
+    QString excedente(const Pacote &p, int registro) const
+    {
+        QStringList r;
+        for (const auto &c : campos_) {
+            const Valor &v = p.valor(registro, c.indice);
+            if (v.tipo() != Valor::Tipo::Texto) continue;
+            const qsizetype n = (c.aparado ? aparar(v.texto()) : v.texto()).normalized(QString::NormalizationForm_C).size();
+            if (n > c.tamanho)
+                r << QStringLiteral("o campo %1 tem %2 caracteres e cabem %3").arg(p.campos[c.indice]).arg(n).arg(c.tamanho);
+        }
+        return r.join(QStringLiteral("; "));
+    }
+
+private:
+    struct Campo {
+        int indice, tamanho;
+        bool aparado;
+    };
+    std::vector<Campo> campos_;
+};
 
 // Origins, situations and clients by their trimmed name, and banks by code,
 // read once under the write lock; rows created by the import join them.
@@ -570,7 +666,15 @@ Resumo importar(BancoDados &bd, const Pacote &p, const QString &origem, const st
     const QString sqlNovo = QStringLiteral("INSERT INTO Cheque (%1) VALUES (%2)").arg(colunasNovo, valoresNovo);
     const QString sqlAlterar = QStringLiteral("UPDATE Cheque SET %1 WHERE ID = :ID").arg(atribuicoes);
 
+    const Tamanhos tamanhos(p);
     for (int r = 0; r < p.quantidade(); ++r) {
+        if (const QString excede = tamanhos.excedente(p, r); !excede.isEmpty()) {
+            resumo.recusados << QStringLiteral("Registro %1 (cheque %2 do banco %3): %4")
+                                    .arg(r + 1)
+                                    .arg(aparar(p.valor(r, QStringLiteral("Cheque")).texto()).left(20), aparar(p.valor(r, iBanco).texto()).left(20), excede);
+            if (progresso && !progresso(r + 1)) throw ImportacaoCancelada();
+            continue;
+        }
         try {
             // The key as the insert below stores it: trimmed, and a part the
             // file leaves out stays null, which only IS NULL finds.

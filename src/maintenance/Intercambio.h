@@ -70,8 +70,12 @@ Pacote lerArquivo(const QString &arquivo);
 
 struct Resumo {
     int novos = 0, alterados = 0, ignorados = 0;
+    // Records left out, one line each naming the record and its field: a
+    // text longer than the column it goes to.
+    QStringList recusados;
 };
-// "Importação de cheques concluída:\r" + the three counts.
+// "Importação de cheques concluída:\r" + the three counts, then the records
+// left out, if any.
 QString textoResumo(const Resumo &r);
 
 // The user stopped the import; nothing was kept.
@@ -83,8 +87,10 @@ public:
 // Imports every record in file order, in one transaction: all or nothing.
 // `origem` is the exporting installation's name, used when a record carries
 // no LOCAL_EXPORTADO. `progresso(n)` is called after each record; false
-// cancels (ImportacaoCancelada, nothing kept). A record refused by the
-// database throws ErroBanco naming the record; nothing is kept.
+// cancels (ImportacaoCancelada, nothing kept). A record with a text longer
+// than its column is left out (Resumo::recusados) and the rest imported; a
+// record refused by the database throws ErroBanco naming the record;
+// nothing is kept.
 Resumo importar(BancoDados &bd, const Pacote &p, const QString &origem, const std::function<bool(int feitos)> &progresso = {});
 
 } // namespace keva::intercambio

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstdio>
+#include <functional>
 
 using namespace keva;
 
@@ -289,4 +291,62 @@ TEST_F(BancoTeste, UnderAWriterSavingBackToBackOpeningsAndCopiesWaitTheirTurn)
     ASSERT_TRUE(escritor.waitForFinished(300000));
     EXPECT_EQ(escritor.exitCode(), 0) << escritor.readAllStandardError().toStdString();
     EXPECT_GT(copias, 0);
+}
+
+// The server keeps a text only up to a NUL, the file keeps it whole: both
+// refuse it at the door, naming the field, and keep what they had; a lone
+// NUL is no search either.
+TEST_F(BancoTeste, ATextWithANulIsRefusedOnBothEngines)
+{
+    bd->executar("CREATE TABLE Cliente (COD_CLI INTEGER PRIMARY KEY, Nome TEXT(100))");
+    bd->executar("INSERT INTO Cliente (COD_CLI, Nome) VALUES (1, 'Ana')");
+    const QString comNulo = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    try {
+        bd->executar("INSERT INTO Cliente (COD_CLI, Nome) VALUES (2, :Nome)", {{"Nome", comNulo}});
+        FAIL() << "a text with a NUL was written";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().startsWith("O texto de Nome contém um caractere nulo")) << e.mensagem().toStdString();
+    }
+    EXPECT_THROW(bd->executar("UPDATE Cliente SET Nome = :Nome WHERE COD_CLI = 1", {{"Nome", comNulo}}), ErroBanco);
+    EXPECT_THROW(bd->consultar("SELECT COD_CLI FROM Cliente WHERE Nome Like :N", {{"N", QString(QChar(u'\0'))}}), ErroBanco);
+    EXPECT_EQ(bd->escalar("SELECT count(*) FROM Cliente").inteiro(), 1);
+    EXPECT_EQ(bd->escalar("SELECT Nome FROM Cliente").texto(), "Ana");
+}
+
+// Another workstation restores a backup (a new file renamed over the one
+// open here): this connection, which would read the old file and could not
+// write, says so instead of reading stale rows or blaming the disk.
+TEST_F(BancoTeste, AFileRestoredByAnotherWorkstationIsReportedAsSuch)
+{
+    SO_NO_ARQUIVO();
+    bd->executar("CREATE TABLE Nota (ID INTEGER PRIMARY KEY, Texto TEXT(50))");
+    bd->executar("INSERT INTO Nota (ID, Texto) VALUES (1, 'um')");
+    const QString copia = dir.filePath("copia.her");
+    {
+        auto outra = BancoDados::abrirArquivo(arquivo, Senha);
+        outra->executar("INSERT INTO Nota (ID, Texto) VALUES (2, 'dois')");
+        outra->copiarPara(copia, Senha);
+        outra->executar("INSERT INTO Nota (ID, Texto) VALUES (3, 'três')");
+        EXPECT_EQ(bd->escalar("SELECT count(*) FROM Nota").inteiro(), 3);
+        ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(arquivo).constData()), 0);
+    }
+    const QString aviso = "O banco de dados foi restaurado em outra estação; feche e abra o sistema.";
+    for (const auto &uso : std::vector<std::function<void()>>{
+             [&] { bd->escalar("SELECT count(*) FROM Nota"); },
+             [&] { bd->executar("INSERT INTO Nota (ID, Texto) VALUES (4, 'quatro')"); },
+             [&] {
+                 Transacao tr(*bd);
+                 bd->executar("UPDATE Nota SET Texto = 'UM' WHERE ID = 1");
+                 tr.confirmar();
+             }}) {
+        try {
+            uso();
+            ADD_FAILURE() << "used the replaced file";
+        } catch (const ErroBanco &e) {
+            EXPECT_EQ(e.mensagem(), aviso);
+        }
+    }
+    auto nova = BancoDados::abrirArquivo(arquivo, Senha);
+    EXPECT_EQ(nova->escalar("SELECT count(*) FROM Nota").inteiro(), 2);
+    EXPECT_EQ(nova->escalar("SELECT Texto FROM Nota WHERE ID = 1").texto(), "um");
 }

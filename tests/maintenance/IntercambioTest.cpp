@@ -2,9 +2,11 @@
 #include "../support/BancoApp.h"
 #include "../support/FalhaSimulada.h"
 #include "common/values/DataHora.h"
+#include "data/schema/TamanhosTexto.h"
 #include "maintenance/Intercambio.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace keva;
@@ -315,4 +317,69 @@ TEST_F(Intercambio, ImportIsAllOrNothing)
     EXPECT_EQ(contar(QStringLiteral("Cliente")), clientes);
     EXPECT_EQ(contar(QStringLiteral("SitCheque")), situacoes);
     EXPECT_EQ(contar(QStringLiteral("BANCO WHERE COD_BAN = '999'")), 0);
+}
+
+// A file edited by hand with texts longer than their columns: those records
+// are left out and named, the others imported; no row takes the long text.
+TEST_F(Intercambio, ARecordWithATextLongerThanItsColumnIsLeftOutAndNamed)
+{
+    chequesPadrao();
+    Pacote p = exportar();
+    const int nome = p.indice(QStringLiteral("Nome")), banco = p.indice(QStringLiteral("Banco"));
+    ASSERT_GE(nome, 0);
+    ASSERT_GE(banco, 0);
+    p.registros[1][size_t(nome)] = Valor(QString(100010, u'x'));
+    p.registros[2][size_t(banco)] = Valor(QString(100000, u'7'));
+    const Resumo r = importarEm(viaArquivo(p));
+    EXPECT_EQ(r.novos, 2);
+    ASSERT_EQ(r.recusados.size(), 2);
+    EXPECT_TRUE(r.recusados[0].startsWith(QStringLiteral("Registro 2 (cheque 000103 do banco 237): o campo %1 tem 100010 caracteres e cabem 250")
+                                              .arg(p.campos[nome])))
+        << r.recusados[0].toStdString();
+    EXPECT_TRUE(r.recusados[1].startsWith(QStringLiteral("Registro 3 (cheque 000104 do banco 77777777777777777777): o campo %1 tem 100000 caracteres e cabem 3")
+                                              .arg(p.campos[banco])))
+        << r.recusados[1].toStdString();
+    EXPECT_TRUE(textoResumo(r).contains(QStringLiteral("\r2 recusados (texto maior que o campo):\rRegistro 2 ")));
+    EXPECT_EQ(contar(QStringLiteral("Cheque")), 2);
+    // exported in order of change: the 2nd and 3rd records are 000103 and 000104
+    EXPECT_EQ(chequeNoDestino(QStringLiteral("000103")).quantidade(), 0);
+    EXPECT_EQ(chequeNoDestino(QStringLiteral("000104")).quantidade(), 0);
+    EXPECT_EQ(chequeNoDestino(QStringLiteral("000102")).quantidade(), 1);
+    EXPECT_EQ(contar(QStringLiteral("BANCO WHERE length(COD_BAN) > 3")), 0);
+}
+
+// The sizes the import holds texts to are those of the file's own columns.
+TEST_F(Intercambio, TheTextSizesAreTheColumnsDeclaredSizes)
+{
+    SO_NO_ARQUIVO();
+    for (const char *tabela : {"Cheque", "Cliente", "BANCO", "Origem", "SitCheque"}) {
+        SCOPED_TRACE(tabela);
+        const auto tamanhos = schema::tamanhosDeTexto(QLatin1String(tabela));
+        const Linhas l = destino->bd().consultar(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(tabela)));
+        QHash<QString, int> declarados;
+        static const QRegularExpression texto(QStringLiteral("^TEXT\\((\\d+)\\)"), QRegularExpression::CaseInsensitiveOption);
+        for (int i = 0; i < l.quantidade(); ++i)
+            if (const auto m = texto.match(l.valor(i, QStringLiteral("type")).texto()); m.hasMatch())
+                declarados.insert(l.valor(i, QStringLiteral("name")).texto().toLower(), m.captured(1).toInt());
+        EXPECT_FALSE(declarados.isEmpty());
+        EXPECT_EQ(tamanhos, declarados);
+    }
+}
+
+// The position of a byte that is not UTF-8 is where it is.
+TEST_F(Intercambio, AnInvalidByteIsPlacedOnItsLine)
+{
+    chequesPadrao();
+    QByteArray dados = escreverXml(exportar());
+    const qsizetype onde = dados.indexOf("000104");
+    ASSERT_GT(onde, 0);
+    dados[onde + 2] = char(0xFF);
+    const int linha = int(dados.left(onde).count('\n')) + 1;
+    ASSERT_GT(linha, 5);
+    try {
+        lerXml(dados);
+        FAIL() << "read";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("inválidos em UTF-8 (linha %1,").arg(linha))) << e.mensagem().toStdString();
+    }
 }

@@ -10,8 +10,10 @@
 #include "data/schema/BancoNovo.h"
 #include "data/TDM.h"
 #include "data/schema/CopiaServidor.h"
+#include "support/FalhaSimulada.h"
 #include "support/ServidorTeste.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -186,4 +188,52 @@ TEST(Servidor, CopyingCarriesTheBanksTransactionIds)
     auto srv = BancoDados::conectar(servidor.conexao());
     EXPECT_EQ(srv->escalar("SELECT CONTA_FITID FROM MOVCONTAS WHERE FITID = 'F-1'").texto(), "12345-6");
     EXPECT_TRUE(srv->escalar("SELECT FITID FROM MOVCONTAS WHERE HISTORICO = 'Manual'").ehNulo());
+}
+
+// "Confere" means equal texts too: a text the server changed on the way in
+// (here a trigger that cuts names, as the server once cut them at a NUL)
+// makes the copy's check fail, though counts and sums agree; a text the
+// server cannot keep stops the copy, naming its table and row.
+TEST(Servidor, TheCopysCheckComparesTheTexts)
+{
+    if (!teste::noServidor()) GTEST_SKIP() << "só na execução no servidor (test_schema.servidor)";
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("Cheques.her");
+    {
+        auto arq = arquivoAtualizado(dir);
+        arq->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (7, 'Abcdef')");
+        arq->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (8, 'Jose\u0301')");
+    }
+    teste::BancoServidorTeste servidor;
+    definirConexaoServidor(QString());
+    bool cortando = false;
+    const auto r = schema::copiarParaServidor(arquivo, Senha, servidor.conexao(), [&](const QString &) {
+        if (cortando) return;
+        cortando = true;
+        auto srv = BancoDados::conectar(servidor.conexao());
+        teste::executarNoServidor(*srv, "CREATE FUNCTION cortar() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                                        "NEW.nome := left(NEW.nome, 2); RETURN NEW; END $f$; "
+                                        "CREATE TRIGGER cortar BEFORE INSERT ON cliente FOR EACH ROW EXECUTE FUNCTION cortar();");
+    });
+    EXPECT_FALSE(r.confere);
+    const QStringList cliente = r.linhas.filter(QRegularExpression("^Cliente:"));
+    ASSERT_EQ(cliente.size(), 1) << r.linhas.join('\n').toStdString();
+    EXPECT_TRUE(cliente[0].contains("os textos de nome diferem")) << cliente[0].toStdString();
+    EXPECT_TRUE(cliente[0].endsWith("NÃO CONFERE")) << cliente[0].toStdString();
+    // the other tables, their texts copied whole, agree
+    EXPECT_TRUE(r.linhas.filter("BANCO:").value(0).endsWith("— confere")) << r.linhas.join('\n').toStdString();
+
+    // a NUL inside a name (written by an older program) stops the copy
+    QTemporaryDir dir2;
+    const QString arquivo2 = dir2.filePath("Cheques.her");
+    arquivoAtualizado(dir2)->executar("INSERT INTO Cliente (COD_CLI, nome) VALUES (9, CAST(X'6162006364' AS TEXT))");
+    teste::BancoServidorTeste servidor2;
+    definirConexaoServidor(QString());
+    try {
+        schema::copiarParaServidor(arquivo2, Senha, servidor2.conexao());
+        FAIL() << "a text cut by the server was copied";
+    } catch (const ErroBanco &e) {
+        EXPECT_TRUE(e.mensagem().startsWith("Cliente, linha ")) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains("contém um caractere nulo")) << e.mensagem().toStdString();
+    }
 }

@@ -5,6 +5,8 @@
 #   servidor-pg.sh stop PASTA      (stops it and removes the folder)
 #   servidor-pg.sh retomar PASTA   (starts the cluster kept there, or a new one)
 #   servidor-pg.sh suspender PASTA (stops it and keeps the folder: bench data)
+#   servidor-pg.sh derrubar PASTA  (kills it at once, as a crash or a power
+#                                   cut would, and keeps the folder)
 # initdb refuses root: as root the cluster belongs to the system user
 # "postgres" (created by the postgresql-15 package).
 set -euo pipefail
@@ -31,9 +33,12 @@ start|retomar)
 suspender)
   if [ -f "$dir/data/postmaster.pid" ]; then como "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true; fi
   ;;
+derrubar)
+  if [ -f "$dir/data/postmaster.pid" ]; then como "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null; fi
+  ;;
 stop)
   if [ -f "$dir/data/postmaster.pid" ]; then como "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null || true; fi
   rm -rf "$dir"
   ;;
-*) echo "uso: $0 start|stop|retomar|suspender PASTA" >&2; exit 2 ;;
+*) echo "uso: $0 start|stop|retomar|suspender|derrubar PASTA" >&2; exit 2 ;;
 esac

@@ -1,12 +1,15 @@
 #include "data/schema/BancoNovo.h"
 
 #include "data/BancoDados.h"
+#include "data/schema/AtualizacaoBd.h"
+#include "data/schema/TamanhosTexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace keva::schema {
 
@@ -136,6 +139,52 @@ bool criarBancoNovoSeFaltar(const QString &arquivo, const QString &senha)
     QFile::remove(provisorio);
     if (QFileInfo::exists(arquivo)) return false;
     throw ErroBanco(QStringLiteral("Não foi possível gravar o banco de dados em %1").arg(QDir::toNativeSeparators(arquivo)));
+}
+
+} // namespace keva::schema
+
+namespace keva::schema {
+
+QHash<QString, int> tamanhosDeTexto(const QString &tabela)
+{
+    static const QRegularExpression criar(QStringLiteral("^\\s*(?:CREATE\\s+TABLE|ALTER\\s+TABLE)\\s+(\\w+)\\s*(\\(|ADD\\b|ALTER\\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression coluna(QStringLiteral("(\\w+)\\s+(\\w+)\\s*(?:\\(\\s*(\\d+)\\s*\\))?"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression texto(QStringLiteral("^(?:TEXT|VARCHAR|CHAR|NVARCHAR|NCHAR)$"), QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> r;
+    auto ler = [&](const QString &sql) {
+        const auto m = criar.match(sql);
+        if (!m.hasMatch() || m.captured(1).compare(tabela, Qt::CaseInsensitive) != 0) return;
+        const bool alterar = m.captured(2).compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0;
+        // column definitions are separated by commas outside parentheses
+        const QString resto = sql.mid(m.capturedEnd(2));
+        QStringList itens;
+        int nivel = 0, inicio = 0;
+        for (int i = 0; i < resto.size(); ++i) {
+            if (resto[i] == u'(') ++nivel;
+            else if (resto[i] == u')') --nivel;
+            if ((resto[i] == u',' && nivel == 0) || nivel < 0) {
+                itens << resto.mid(inicio, i - inicio);
+                inicio = i + 1;
+                if (nivel < 0) break;
+            }
+        }
+        if (nivel >= 0) itens << resto.mid(inicio);
+        for (QString item : std::as_const(itens)) {
+            item = item.trimmed();
+            item.remove(QRegularExpression(QStringLiteral("^COLUMN\\s+"), QRegularExpression::CaseInsensitiveOption));
+            const auto c = coluna.match(item);
+            if (!c.hasMatch() || c.capturedStart() != 0) continue;
+            const QString nome = c.captured(1).toLower();
+            if (nome == QLatin1String("constraint")) continue;
+            if (texto.match(c.captured(2)).hasMatch() && !c.captured(3).isEmpty()) r.insert(nome, c.captured(3).toInt());
+            else r.remove(nome); // another type (a long text) from here on
+        }
+    };
+    for (const char *s : TabelasBase) ler(QString::fromUtf8(s));
+    for (const Passo &p : passos())
+        for (const QString &s : p.estrutura) ler(s);
+    return r;
 }
 
 } // namespace keva::schema

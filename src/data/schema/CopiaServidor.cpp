@@ -6,6 +6,7 @@
 #include "data/schema/AtualizacaoBd.h"
 #include "data/schema/BancoNovo.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,35 @@ namespace {
 struct Coluna {
     QString nome;
     bool dinheiro = false;
+    bool texto = false;
+};
+
+// An order-free fingerprint of a text column: the count of its texts and
+// the sum of the first 64 bits of each one's MD5 (of its UTF-8 in NFC, the
+// form the copy writes), the same the server computes in SQL.
+struct SomaTextos {
+    qint64 quantos = 0;
+    __int128 soma = 0;
+    void somar(const QString &t)
+    {
+        const QByteArray h = QCryptographicHash::hash(t.normalized(QString::NormalizationForm_C).toUtf8(), QCryptographicHash::Md5);
+        quint64 x = 0;
+        for (int i = 0; i < 8; ++i) x = (x << 8) | quint8(h[i]);
+        soma += qint64(x);
+        ++quantos;
+    }
+    QString texto() const
+    {
+        __int128 v = soma;
+        const bool negativo = v < 0;
+        QString r;
+        do {
+            const int d = int(v % 10);
+            r.prepend(QChar(u'0' + (d < 0 ? -d : d)));
+            v /= 10;
+        } while (v != 0);
+        return QString::number(quantos) + u'/' + (negativo ? QStringLiteral("-") : QString()) + r;
+    }
 };
 
 std::vector<Coluna> colunasDoArquivo(BancoDados &bd, const QString &tabela)
@@ -25,7 +55,12 @@ std::vector<Coluna> colunasDoArquivo(BancoDados &bd, const QString &tabela)
     // the name comes from the file's own catalogue, quoted
     const Linhas l = bd.consultar(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QString(tabela).replace(u'"', QStringLiteral("\"\""))));
     for (int i = 0; i < l.quantidade(); ++i)
-        r.push_back({l.valor(i, QStringLiteral("name")).texto(), l.valor(i, QStringLiteral("type")).texto().startsWith(QLatin1String("MONEY"), Qt::CaseInsensitive)});
+    {
+        const QString tipo = l.valor(i, QStringLiteral("type")).texto();
+        r.push_back({l.valor(i, QStringLiteral("name")).texto(), tipo.startsWith(QLatin1String("MONEY"), Qt::CaseInsensitive),
+                     tipo.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) || tipo.contains(QLatin1String("CHAR"), Qt::CaseInsensitive) ||
+                         tipo.contains(QLatin1String("MEMO"), Qt::CaseInsensitive)});
+    }
     return r;
 }
 
@@ -146,6 +181,15 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             }
             insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(citado(tabela), lista) + linhas.join(QStringLiteral(", "));
         }
+        std::vector<SomaTextos> textos(colunas.size());
+        // a value the server refuses names its row and column
+        auto inserir = [&](const QString &sql, const Parametros &p, qint64 linha) {
+            try {
+                destino->executar(sql, p);
+            } catch (const ErroBanco &e) {
+                throw ErroBanco(QStringLiteral("%1, linha %2 do arquivo: %3").arg(tabela).arg(linha).arg(e.mensagem()), e.codigo());
+            }
+        };
         Transacao tr(*destino);
         qint64 ultimo = std::numeric_limits<qint64>::min();
         qint64 copiadas = 0;
@@ -154,12 +198,25 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
                                                    .arg(lista, citado(tabela)),
                                                {{QStringLiteral("U"), ultimo}});
             if (l.vazia()) break;
+            for (int k = 0; k < l.quantidade(); ++k)
+                for (size_t c = 0; c < colunas.size(); ++c)
+                    if (colunas[c].texto && !l.valor(k, int(c) + 1).ehNulo()) {
+                        const QString t = l.valor(k, int(c) + 1).texto();
+                        // the server would keep it only up to the NUL
+                        if (t.contains(QChar(u'\0')))
+                            throw ErroBanco(QStringLiteral("%1, linha %2 do arquivo: o texto de %3 contém um caractere nulo, que o banco de dados "
+                                                           "não grava; corrija-o no arquivo e repita a cópia.")
+                                                .arg(tabela)
+                                                .arg(l.valor(k, 0).inteiro())
+                                                .arg(colunas[c].nome));
+                        textos[c].somar(t);
+                    }
             int i = 0;
             for (; i + Lote <= l.quantidade(); i += Lote) {
                 Parametros p;
                 for (int r = 0; r < Lote; ++r)
                     for (size_t c = 0; c < colunas.size(); ++c) p.set(QStringLiteral("p%1_%2").arg(r).arg(c), l.valor(i + r, int(c) + 1));
-                destino->executar(insercao, p);
+                inserir(insercao, p, l.valor(i, 0).inteiro());
             }
             for (; i < l.quantidade(); ++i) {
                 Parametros p;
@@ -168,7 +225,8 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
                     ps << QStringLiteral(":p0_%1").arg(c);
                     p.set(QStringLiteral("p0_%1").arg(c), l.valor(i, int(c) + 1));
                 }
-                destino->executar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citado(tabela), lista, ps.join(QStringLiteral(", "))), p);
+                inserir(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(citado(tabela), lista, ps.join(QStringLiteral(", "))), p,
+                        l.valor(i, 0).inteiro());
             }
             copiadas += l.quantidade();
             ultimo = l.valor(l.quantidade() - 1, 0).inteiro();
@@ -204,6 +262,17 @@ ResultadoCopiaServidor copiarParaServidor(const QString &arquivo, const QString 
             const qint64 b = destino->escalar(somar).inteiro();
             confere = confere && a == b;
             linha += QStringLiteral("; soma de %1: %2 e %3").arg(c.nome, Money::fromRaw(a).format(), Money::fromRaw(b).format());
+        }
+        for (size_t c = 0; c < colunas.size(); ++c) {
+            if (!colunas[c].texto) continue;
+            const QString impressao = destino
+                                          ->escalar(QStringLiteral("SELECT CAST(count(%1) AS text) || '/' || CAST(coalesce(sum(CAST(CAST("
+                                                                   "'x' || substr(md5(%1), 1, 16) AS bit(64)) AS bigint)), 0) AS text) FROM %2")
+                                                        .arg(citado(colunas[c].nome.toLower()), citado(tabela.toLower())))
+                                          .texto();
+            if (impressao == textos[c].texto()) continue;
+            confere = false;
+            linha += QStringLiteral("; os textos de %1 diferem").arg(colunas[c].nome);
         }
         linha += confere ? QStringLiteral(" — confere") : QStringLiteral(" — NÃO CONFERE");
         resultado.confere = resultado.confere && confere;
